@@ -1,0 +1,42 @@
+# The one entry point for building, testing and running Clicksmith.
+BUILD    ?= build
+SANITIZE ?= build-sanitize
+JOBS     ?= 2
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build test sanitize run format bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLICKSMITH_WERROR=ON $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLICKSMITH_WERROR=ON \
+	      -DCLICKSMITH_SANITIZE=ON -DCLICKSMITH_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE) -j$(JOBS)
+	cd $(SANITIZE) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+bench: build
+	$(BUILD)/bin/clicksmith-bench-storage
+	$(BUILD)/bin/clicksmith-bench-apply
+
+run: build
+	@echo "The application shell is not built yet: 'make run' arrives with it." >&2
+	@exit 1
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE)
