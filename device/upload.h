@@ -1,0 +1,30 @@
+#pragma once
+
+// The apply operation: brings the desktop's pointer settings and the mouse in line with a
+// profile. The reports, their bytes, order and pauses are the mouse's contract.
+
+#include "config/device_description.h"
+#include "config/records.h"
+#include "device/device_io.h"
+
+namespace clicksmith {
+
+struct ApplyEnvironment {
+    const DeviceDescription& device;
+    DeviceChannel& channel;
+    Pauser& pauser;
+    PointerSettings& pointer;
+    UploadObserver* observer = nullptr; // sees every call; may be null
+    bool connected = false;             // reports go out only to a connected mouse
+};
+
+// Pointer settings that differ from `appliedSnapshot`, then `appliedSnapshot = profile`, then the
+// whole report sequence when connected. Saving the settings files is the caller's next step.
+void ApplyConfiguration(const ProfileRecord& profile, ProfileRecord& appliedSnapshot,
+                        const ApplyEnvironment& env);
+
+// The option report update sent on every apply and whenever the mouse is opened. Returns the
+// result of its last SetFeature.
+int WriteOptionReport(const ProfileRecord& profile, const ApplyEnvironment& env);
+
+} // namespace clicksmith
