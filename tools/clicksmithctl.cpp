@@ -1,0 +1,87 @@
+// clicksmithctl: the utility's cores from the command line.
+
+#include "ctl.h"
+
+#include "config/log.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iterator>
+
+namespace clicksmith {
+namespace {
+
+const Command kCommands[] = {
+    {"decode", "decode [--kind KIND] FILE",
+     "Prints a settings or exchange file as JSON, every field by its name. The kind follows the\n"
+     "file's name (.pbin, profile.bin, Default.pbin, Data.bin, .mbin, .mbins, macro.bin, .gbin,\n"
+     ".gbins, gun.bin) unless --kind names it.\n",
+     RunDecode},
+    {"encode", "encode [--kind KIND] IN.json OUT",
+     "Writes OUT from the JSON that decode prints; decode then encode gives the same bytes.\n",
+     RunEncode},
+    {"make-default", "make-default --sensor N -o FILE",
+     "Writes a default profile (Default.pbin) for the given sensor number.\n", RunMakeDefault},
+};
+
+const Command* FindCommand(const QString& name) {
+    for (const Command& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+void PrintHelp(QTextStream& out) {
+    out << "Usage: clicksmithctl [GLOBAL OPTIONS] COMMAND [OPTIONS]\n\n"
+           "Commands:\n";
+    for (const Command& c : kCommands)
+        out << "  " << c.synopsis << "\n";
+    out << "\nGlobal options:\n"
+           "  --data-dir DIR     the settings folder (default: as the GUI finds it)\n"
+           "  --device-ini FILE  the device description (default: Data.ini of the install)\n"
+           "  --device sim|hid   the device plug-in (default: $CLICKSMITH_DEVICE, else hid)\n"
+           "  --help             this text; 'clicksmithctl COMMAND --help' for a command\n\n"
+           "Exit codes: 0 success, 1 usage error, 2 unreadable or malformed file,\n"
+           "3 no device for a command that needs one.\n";
+}
+
+int Main(const QStringList& arguments) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    ArgList args(arguments.mid(1));
+    Ctl ctl{args, out, err, {}, {}, {}};
+    ctl.dataDir = args.takeOption(QStringLiteral("--data-dir"));
+    ctl.deviceIni = args.takeOption(QStringLiteral("--device-ini"));
+    ctl.device = args.takeOption(QStringLiteral("--device"));
+    const bool help =
+        args.takeFlag(QStringLiteral("--help")) || args.takeFlag(QStringLiteral("-h"));
+    if (!args.error().isEmpty())
+        return ctl.usage(args.error());
+    if (ctl.device && *ctl.device != QLatin1String("sim") && *ctl.device != QLatin1String("hid"))
+        return ctl.usage(QStringLiteral("--device takes sim or hid"));
+
+    const auto name = args.takeCommand();
+    if (!name) {
+        PrintHelp(help ? out : err);
+        return help ? kExitOk : kExitUsage;
+    }
+    const Command* command = FindCommand(*name);
+    if (!command)
+        return ctl.usage(QStringLiteral("unknown command \"%1\"").arg(*name));
+    if (help) {
+        out << "Usage: clicksmithctl " << command->synopsis << "\n\n" << command->help;
+        return kExitOk;
+    }
+    return command->run(ctl);
+}
+
+} // namespace
+} // namespace clicksmith
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("clicksmithctl"));
+    clicksmith::EnableDebugLogFromEnvironment();
+    return clicksmith::Main(QCoreApplication::arguments());
+}

@@ -1,0 +1,121 @@
+// decode, encode, make-default: files in, files out, no device.
+
+#include "ctl.h"
+#include "record_json.h"
+
+#include "config/profile_defaults.h"
+#include "config/record_file.h"
+
+#include <QJsonDocument>
+
+namespace clicksmith {
+
+namespace {
+
+bool WriteOutput(Ctl& ctl, const QString& path, const QByteArray& bytes) {
+    const bool written = WriteFileAtomically(
+        path, [&](QIODevice& out) { return WriteAll(out, bytes.constData(), bytes.size()); });
+    if (!written)
+        ctl.err << "clicksmithctl: " << path << ": cannot write the file\n";
+    return written;
+}
+
+std::optional<FileKind> KindFor(Ctl& ctl, const std::optional<QString>& named,
+                                const QString& path) {
+    if (named) {
+        auto kind = FileKindByName(*named);
+        if (!kind)
+            ctl.usage(QStringLiteral("unknown kind \"%1\" (one of: %2)")
+                          .arg(*named, FileKindNames().join(QStringLiteral(", "))));
+        return kind;
+    }
+    auto kind = FileKindOfPath(path);
+    if (!kind)
+        ctl.usage(
+            QStringLiteral("cannot tell the kind of %1 from its name: give --kind").arg(path));
+    return kind;
+}
+
+} // namespace
+
+bool Ctl::leftovers(int positionalExpected) {
+    if (!args.error().isEmpty()) {
+        usage(args.error());
+        return true;
+    }
+    if (const QStringList unknown = args.unknownOptions(); !unknown.isEmpty()) {
+        usage(QStringLiteral("unknown option %1").arg(unknown.first()));
+        return true;
+    }
+    if (args.positional().size() != positionalExpected) {
+        usage(QStringLiteral("expected %1 file argument(s)").arg(positionalExpected));
+        return true;
+    }
+    return false;
+}
+
+int RunDecode(Ctl& ctl) {
+    const auto kindName = ctl.args.takeOption(QStringLiteral("--kind"));
+    if (ctl.leftovers(1))
+        return kExitUsage;
+    const QString path = ctl.args.positional().at(0);
+    const auto kind = KindFor(ctl, kindName, path);
+    if (!kind)
+        return kExitUsage;
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return ctl.badFile(path, QStringLiteral("cannot read the file"));
+    QString error;
+    const auto json = DecodeFile(*bytes, *kind, error);
+    if (!json)
+        return ctl.badFile(path, error);
+    ctl.out << QJsonDocument(*json).toJson(QJsonDocument::Indented);
+    return kExitOk;
+}
+
+int RunEncode(Ctl& ctl) {
+    const auto kindName = ctl.args.takeOption(QStringLiteral("--kind"));
+    if (ctl.leftovers(2))
+        return kExitUsage;
+    const QString in = ctl.args.positional().at(0);
+    const QString out = ctl.args.positional().at(1);
+    const auto kind = KindFor(ctl, kindName, out);
+    if (!kind)
+        return kExitUsage;
+    const auto text = ReadFileBytes(in);
+    if (!text)
+        return ctl.badFile(in, QStringLiteral("cannot read the file"));
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(*text, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return ctl.badFile(in, QStringLiteral("not JSON at offset %1: %2")
+                                   .arg(parseError.offset)
+                                   .arg(parseError.errorString()));
+    if (!document.isObject())
+        return ctl.badFile(in, QStringLiteral("expected a JSON object"));
+    QString error;
+    const auto bytes = EncodeFile(document.object(), *kind, error);
+    if (!bytes)
+        return ctl.badFile(in, error);
+    return WriteOutput(ctl, out, *bytes) ? kExitOk : kExitBadFile;
+}
+
+int RunMakeDefault(Ctl& ctl) {
+    const auto sensorText = ctl.args.takeOption(QStringLiteral("--sensor"));
+    const auto out = ctl.args.takeOption(QStringLiteral("-o"));
+    if (ctl.leftovers(0))
+        return kExitUsage;
+    bool ok = false;
+    const int sensor = sensorText ? sensorText->toInt(&ok) : 0;
+    if (!ok)
+        return ctl.usage(QStringLiteral("make-default needs --sensor N"));
+    if (!out)
+        return ctl.usage(QStringLiteral("make-default needs -o FILE"));
+    // A whole profile as the one the utility adds; its name is given by whoever adds it.
+    ProfileRecord profile{};
+    InitProfileDefaults(profile, sensor);
+    const QByteArray bytes(reinterpret_cast<const char*>(&profile), sizeof profile);
+    return WriteOutput(ctl, *out, bytes) ? kExitOk : kExitBadFile;
+}
+
+} // namespace clicksmith
