@@ -6,7 +6,9 @@ namespace clicksmith {
 
 QString ReadName(const NameField& field) {
     const auto end = std::find(std::begin(field), std::end(field), u'\0');
-    return QString::fromUtf16(field, end - std::begin(field));
+    // Copied unit for unit: a conversion would drop a leading U+FEFF as a byte-order mark and
+    // change the stored name on the next save.
+    return QStringView(field, end - std::begin(field)).toString();
 }
 
 QString FitName(const QString& text, int maxUnits) {

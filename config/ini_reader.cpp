@@ -1,0 +1,187 @@
+#include "ini_reader.h"
+
+#include "log.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace clicksmith {
+
+namespace {
+
+QString LookupKey(QStringView section, QStringView key) {
+    return section.trimmed().toString().toCaseFolded() + QLatin1Char('\n') +
+           key.trimmed().toString().toCaseFolded();
+}
+
+QString DecodeText(const QByteArray& bytes) {
+    if (const auto bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*bom);
+        return decoder(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+QStringView Unquoted(QStringView value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+bool IsHexDigit(QChar c, uint32_t& digit) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        digit = u - u'0';
+    else if (u >= u'a' && u <= u'f')
+        digit = u - u'a' + 10;
+    else if (u >= u'A' && u <= u'F')
+        digit = u - u'A' + 10;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+IniFile IniFile::Load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcConfig) << "no device description at" << path << ":" << file.errorString();
+        return {};
+    }
+    const QByteArray bytes = file.read(kMaxFileBytes);
+    if (!file.atEnd())
+        qCWarning(lcConfig) << path << "is longer than" << kMaxFileBytes
+                            << "bytes; only its beginning is read";
+    return Parse(bytes);
+}
+
+IniFile IniFile::Parse(const QByteArray& bytes) {
+    IniFile ini;
+    const QString text = DecodeText(bytes);
+    QString section;
+    bool inSection = false;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const QStringView line = QStringView(text).mid(start, end - start).trimmed();
+        start = end + 1;
+        if (line.isEmpty() || line.front() == u';' || line.front() == u'#')
+            continue;
+        if (line.front() == u'[') {
+            const qsizetype close = line.indexOf(u']');
+            section = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toString();
+            inSection = true;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inSection || equals <= 0)
+            continue;
+        const QString lookup = LookupKey(section, line.left(equals));
+        if (!ini.values_.contains(lookup)) // the first occurrence of a key wins
+            ini.values_.insert(lookup, Unquoted(line.mid(equals + 1).trimmed()).toString());
+    }
+    return ini;
+}
+
+bool IniFile::contains(QStringView section, QStringView key) const {
+    return values_.contains(LookupKey(section, key));
+}
+
+QString IniFile::string(QStringView section, QStringView key, const QString& fallback) const {
+    const auto it = values_.constFind(LookupKey(section, key));
+    if (it == values_.cend())
+        return fallback;
+    qsizetype units = kStringBufferChars - 1;
+    if (it->size() <= units)
+        return *it;
+    if (it->at(units - 1).isHighSurrogate())
+        --units;
+    return it->left(units);
+}
+
+int32_t IniFile::integer(QStringView section, QStringView key, int32_t fallback) const {
+    const auto it = values_.constFind(LookupKey(section, key));
+    if (it == values_.cend())
+        return fallback;
+    uint32_t value = 0;
+    FieldScanner scanner(*it);
+    if (!scanner.decimal(value))
+        return 0;
+    return static_cast<int32_t>(value);
+}
+
+void FieldScanner::skipSpace() {
+    while (pos_ < text_.size() && text_[pos_].isSpace())
+        ++pos_;
+}
+
+bool FieldScanner::sign() {
+    if (pos_ < text_.size() && (text_[pos_] == u'-' || text_[pos_] == u'+'))
+        return text_[pos_++] == u'-';
+    return false;
+}
+
+bool FieldScanner::hex(uint32_t& out, int maxDigits) {
+    const qsizetype begin = pos_;
+    skipSpace();
+    const bool negative = sign();
+    uint32_t digit = 0;
+    // "0x" is a prefix only when a digit follows; otherwise its "0" is the number.
+    if (pos_ + 2 < text_.size() && text_[pos_] == u'0' &&
+        (text_[pos_ + 1] == u'x' || text_[pos_ + 1] == u'X') && IsHexDigit(text_[pos_ + 2], digit))
+        pos_ += 2;
+    uint32_t value = 0;
+    int digits = 0;
+    while (pos_ < text_.size() && (maxDigits == 0 || digits < maxDigits) &&
+           IsHexDigit(text_[pos_], digit)) {
+        value = value * 16 + digit;
+        ++digits;
+        ++pos_;
+    }
+    if (digits == 0) {
+        pos_ = begin;
+        return false;
+    }
+    out = negative ? 0u - value : value;
+    return true;
+}
+
+bool FieldScanner::decimal(uint32_t& out) {
+    const qsizetype begin = pos_;
+    skipSpace();
+    const bool negative = sign();
+    uint32_t value = 0;
+    int digits = 0;
+    while (pos_ < text_.size() && text_[pos_] >= u'0' && text_[pos_] <= u'9') {
+        value = value * 10 + uint32_t(text_[pos_].unicode() - u'0');
+        ++digits;
+        ++pos_;
+    }
+    if (digits == 0) {
+        pos_ = begin;
+        return false;
+    }
+    out = negative ? 0u - value : value;
+    return true;
+}
+
+bool FieldScanner::separator(QChar c) {
+    const qsizetype begin = pos_;
+    skipSpace();
+    if (pos_ < text_.size() && text_[pos_] == c) {
+        ++pos_;
+        return true;
+    }
+    pos_ = begin;
+    return false;
+}
+
+} // namespace clicksmith
