@@ -27,4 +27,18 @@ void ApplyConfiguration(const ProfileRecord& profile, ProfileRecord& appliedSnap
 // result of its last SetFeature.
 int WriteOptionReport(const ProfileRecord& profile, const ApplyEnvironment& env);
 
+// Steps of ApplyConfiguration, each sending its reports and pauses whatever the device state.
+void WriteDpiTable(const ProfileRecord& profile, const ApplyEnvironment& env);
+void WriteButtonTables(const ProfileRecord& profile, const ApplyEnvironment& env);
+void WriteHighDpiMask(const ProfileRecord& profile, const ApplyEnvironment& env);
+
+// Sets the pointer settings in which `profile` differs from `applied`, and tells the observer
+// ("double_click_time", "mouse_acceleration", "pointer_speed", "wheel_lines").
+void ApplyPointerSettings(const ProfileRecord& profile, const ProfileRecord& applied,
+                          PointerSettings& pointer, UploadObserver* observer);
+
+// The desktop values of the profile's pointer fields.
+int DoubleClickTimeMs(int32_t doubleClickSpeed);
+int SystemPointerSpeed(int32_t pointerSpeed);
+
 } // namespace clicksmith

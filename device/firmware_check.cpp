@@ -1,0 +1,56 @@
+#include "device/firmware_check.h"
+
+#include "config/log.h"
+#include "device/report.h"
+
+#include <QDir>
+#include <QProcess>
+
+namespace clicksmith {
+
+namespace {
+
+constexpr int kVersionPauseMs = 30;
+constexpr uint8_t kVersionCommand = 0x80;
+
+} // namespace
+
+bool DetachedUpdaterLauncher::Launch(const QString& program) {
+    return QProcess::startDetached(program, {});
+}
+
+QString UpdaterPath(const QString& installFolder) {
+    return QDir(installFolder).filePath(QStringLiteral("Update/clicksmith-updater"));
+}
+
+int CheckFirmwareVersion(const FirmwareCheckEnvironment& env) {
+    ReportIo io(env.channel, env.pauser, env.observer, ScrambleKeyFor(env.device));
+    io.SetFeature(MakeFeatureReport(kVersionCommand, {0x00}));
+    io.Pause(kVersionPauseMs);
+
+    FeatureReport request{};
+    request[0] = kVersionCommand; // the read buffer carries no checksum
+    FeatureReport answer{};
+    if (io.GetFeature(request, answer) == 0)
+        return 1; // no answer: treated as up to date
+
+    const int deviceHigh = answer[1];
+    const int deviceLow = answer[2];
+    qCDebug(lcDevice, "m_iVer_H: %02x, m_iVer_L: %02x, iVer_H: %02x, iVer_L: %02x",
+            unsigned(env.device.ver_h), unsigned(env.device.ver_l), unsigned(deviceHigh),
+            unsigned(deviceLow));
+    io.Pause(kVersionPauseMs);
+
+    if (deviceHigh == env.device.ver_h && deviceLow == env.device.ver_l)
+        return 1;
+    if (!env.confirmation.Confirm("warning_title_text", "update_fw_text"))
+        return 1;
+    // Quitting without a running updater would leave the user with neither program.
+    if (!env.launcher.Launch(env.updaterPath)) {
+        qCWarning(lcDevice) << "could not start the firmware updater" << env.updaterPath;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace clicksmith
