@@ -28,13 +28,24 @@ void KeepDamagedCopy(const QString& path) {
 }
 
 template <class Record>
-bool LoadSettingsRecords(const QString& path, RecordList<Record>& out) {
+bool LoadSettingsRecords(const QString& path, RecordList<Record>& out,
+                         LoadMode mode = LoadMode::Repair) {
     const auto bytes = ReadFileBytes(path);
     if (!bytes)
         return false;
-    if (AppendRecords(*bytes, out, path) > 0)
+    if (AppendRecords(*bytes, out, path) > 0 && mode == LoadMode::Repair)
         KeepDamagedCopy(path);
     return true;
+}
+
+void AppendFirstProfile(ConfigurationState& state, int sensor, const TextLookup& texts) {
+    QString base = texts.text(QStringLiteral("profile_text"));
+    if (base.isEmpty())
+        base = BuiltInTexts().text(QStringLiteral("profile_text"));
+    auto record = NewZeroedRecord<ProfileRecord>();
+    InitProfileDefaults(*record, sensor);
+    WriteName(record->name, base + QString::number(state.profiles.size() + 1));
+    state.profiles.push_back(std::move(record));
 }
 
 bool WriteSettingsFile(const DataPaths& paths, const QString& path,
@@ -86,13 +97,7 @@ bool SaveProfileList(const DataPaths& paths, const ConfigurationState& state) {
 
 bool CreateFirstProfile(const DataPaths& paths, ConfigurationState& state, int sensor,
                         const TextLookup& texts) {
-    QString base = texts.text(QStringLiteral("profile_text"));
-    if (base.isEmpty())
-        base = BuiltInTexts().text(QStringLiteral("profile_text"));
-    auto record = NewZeroedRecord<ProfileRecord>();
-    InitProfileDefaults(*record, sensor);
-    WriteName(record->name, base + QString::number(state.profiles.size() + 1));
-    state.profiles.push_back(std::move(record));
+    AppendFirstProfile(state, sensor, texts);
     return SaveProfileList(paths, state);
 }
 
@@ -126,7 +131,8 @@ bool LoadGunLibrary(const QString& path, GunLibrary& out) {
 }
 
 void LoadSettingsFiles(const DataPaths& paths, ConfigurationState& state, int sensor,
-                       const TextLookup& texts) {
+                       const TextLookup& texts, LoadMode mode) {
+    const bool repair = mode == LoadMode::Repair;
     state.profiles.clear();
     state.macros.clear();
     state.guns.clear();
@@ -143,11 +149,16 @@ void LoadSettingsFiles(const DataPaths& paths, ConfigurationState& state, int se
     } else {
         state.active_profile_index = 0;
         state.selection_reserved = 0;
-        SaveSelection(paths, state);
+        if (repair)
+            SaveSelection(paths, state);
     }
 
-    if (!LoadSettingsRecords(paths.profileFile(), state.profiles) || state.profiles.empty())
-        CreateFirstProfile(paths, state, sensor, texts);
+    if (!LoadSettingsRecords(paths.profileFile(), state.profiles, mode) || state.profiles.empty()) {
+        if (repair)
+            CreateFirstProfile(paths, state, sensor, texts);
+        else
+            AppendFirstProfile(state, sensor, texts);
+    }
 
     if (!state.active()) {
         qCWarning(lcConfig) << "the selected profile" << state.active_profile_index
@@ -156,8 +167,8 @@ void LoadSettingsFiles(const DataPaths& paths, ConfigurationState& state, int se
         state.active_profile_index = 0;
     }
 
-    LoadMacroLibrary(paths.macroFile(), state.macros);
-    LoadGunLibrary(paths.gunFile(), state.guns);
+    LoadSettingsRecords(paths.macroFile(), state.macros, mode);
+    LoadSettingsRecords(paths.gunFile(), state.guns, mode);
 
     state.applied_snapshot = *state.active();
 }

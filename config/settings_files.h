@@ -61,8 +61,10 @@ bool LoadGunLibrary(const QString& path, GunLibrary& out);
 // - an active index outside the list becomes 0;
 // - a file with a partial record at its end keeps its whole records, and a copy of the file is
 //   kept beside it as "<name>.damaged" before anything rewrites it.
-// Finally the applied snapshot becomes a copy of the active profile.
+// Finally the applied snapshot becomes a copy of the active profile. ReadOnly makes the same
+// repairs in memory only, for callers that must not touch the settings folder.
+enum class LoadMode { Repair, ReadOnly };
 void LoadSettingsFiles(const DataPaths& paths, ConfigurationState& state, int sensor,
-                       const TextLookup& texts);
+                       const TextLookup& texts, LoadMode mode = LoadMode::Repair);
 
 } // namespace clicksmith

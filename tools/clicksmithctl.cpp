@@ -13,6 +13,8 @@ namespace clicksmith {
 namespace {
 
 const Command kCommands[] = {
+    {"profiles", "profiles", "Lists the profiles with their indices; * marks the active one.\n",
+     RunProfiles},
     {"decode", "decode [--kind KIND] FILE",
      "Prints a settings or exchange file as JSON, every field by its name. The kind follows the\n"
      "file's name (.pbin, profile.bin, Default.pbin, Data.bin, .mbin, .mbins, macro.bin, .gbin,\n"
@@ -23,6 +25,10 @@ const Command kCommands[] = {
      RunEncode},
     {"make-default", "make-default --sensor N -o FILE",
      "Writes a default profile (Default.pbin) for the given sensor number.\n", RunMakeDefault},
+    {"udev-rule", "udev-rule",
+     "Prints a udev rule that gives the desktop user access to the hidraw nodes of the mouse\n"
+     "named in Data.ini (its VID and PID), and to nothing wider.\n",
+     RunUdevRule},
 };
 
 const Command* FindCommand(const QString& name) {

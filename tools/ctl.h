@@ -4,6 +4,8 @@
 
 #include "args.h"
 
+#include "config/paths.h"
+
 #include <QTextStream>
 
 #include <optional>
@@ -34,6 +36,8 @@ struct Ctl {
         err << "clicksmithctl: " << path << ": " << message << "\n";
         return kExitBadFile;
     }
+    // The GUI's folders, with the global options in their place where given.
+    DataPaths paths() const;
     // Anything left over after a command took its arguments is a usage error.
     bool leftovers(int positionalExpected);
 };
@@ -48,5 +52,7 @@ struct Command {
 int RunDecode(Ctl& ctl);
 int RunEncode(Ctl& ctl);
 int RunMakeDefault(Ctl& ctl);
+int RunProfiles(Ctl& ctl);
+int RunUdevRule(Ctl& ctl);
 
 } // namespace clicksmith

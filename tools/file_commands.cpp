@@ -47,8 +47,13 @@ bool Ctl::leftovers(int positionalExpected) {
         usage(QStringLiteral("unknown option %1").arg(unknown.first()));
         return true;
     }
-    if (args.positional().size() != positionalExpected) {
-        usage(QStringLiteral("expected %1 file argument(s)").arg(positionalExpected));
+    const QStringList positional = args.positional();
+    if (positional.size() > positionalExpected) {
+        usage(QStringLiteral("unexpected argument \"%1\"").arg(positional.at(positionalExpected)));
+        return true;
+    }
+    if (positional.size() < positionalExpected) {
+        usage(QStringLiteral("expected %1 file arguments").arg(positionalExpected));
         return true;
     }
     return false;

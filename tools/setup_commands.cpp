@@ -1,0 +1,49 @@
+// profiles, udev-rule: what the settings folder and Data.ini say, without a device.
+
+#include "ctl.h"
+
+#include "config/device_description.h"
+#include "config/names.h"
+#include "config/settings_files.h"
+#include "config/text_lookup.h"
+
+namespace clicksmith {
+
+DataPaths Ctl::paths() const {
+    const DataPaths found = DataPaths::FromEnvironment();
+    return DataPaths(found.installFolder(), dataDir.value_or(found.settingsFolder()),
+                     deviceIni.value_or(found.deviceIniFile()));
+}
+
+int RunProfiles(Ctl& ctl) {
+    if (ctl.leftovers(0))
+        return kExitUsage;
+    const DataPaths paths = ctl.paths();
+    const DeviceDescription device = ReadDeviceDescription(paths.deviceIniFile());
+    ConfigurationState state;
+    // Listing must not create or repair anything in the settings folder.
+    LoadSettingsFiles(paths, state, device.sensor, BuiltInTexts(), LoadMode::ReadOnly);
+    for (size_t i = 0; i < state.profiles.size(); ++i) {
+        const bool active = int(i) == state.active_profile_index;
+        ctl.out << (active ? "* " : "  ") << i << "  " << ReadName(state.profiles[i]->name) << "\n";
+    }
+    return kExitOk;
+}
+
+int RunUdevRule(Ctl& ctl) {
+    if (ctl.leftovers(0))
+        return kExitUsage;
+    const DataPaths paths = ctl.paths();
+    const DeviceDescription device = ReadDeviceDescription(paths.deviceIniFile());
+    const auto hex4 = [](int id) {
+        return QStringLiteral("%1").arg(id & 0xFFFF, 4, 16, QLatin1Char('0'));
+    };
+    ctl.out << "# Lets the user at the seat reach the mouse's hidraw nodes, and nothing else.\n"
+               "# Save as /etc/udev/rules.d/70-clicksmith.rules, then re-plug the mouse.\n"
+            << "KERNEL==\"hidraw*\", SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\""
+            << hex4(device.vendor_id) << "\", ATTRS{idProduct}==\"" << hex4(device.product_id)
+            << "\", TAG+=\"uaccess\"\n";
+    return kExitOk;
+}
+
+} // namespace clicksmith
