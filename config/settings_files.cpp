@@ -123,10 +123,12 @@ bool LoadDefaultProfile(const QString& path, ProfileRecord& out, int sensor) {
 }
 
 bool LoadMacroLibrary(const QString& path, MacroLibrary& out) {
+    out.clear();
     return LoadSettingsRecords(path, out);
 }
 
 bool LoadGunLibrary(const QString& path, GunLibrary& out) {
+    out.clear();
     return LoadSettingsRecords(path, out);
 }
 

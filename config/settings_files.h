@@ -49,7 +49,8 @@ bool CreateFirstProfile(const DataPaths& paths, ConfigurationState& state, int s
 // it; the result is then false.
 bool LoadDefaultProfile(const QString& path, ProfileRecord& out, int sensor);
 
-// The library files: every whole record, in file order. False when the file cannot be opened.
+// The library files replace the library with every whole record, in file order. False, leaving
+// it empty, when the file cannot be opened.
 bool LoadMacroLibrary(const QString& path, MacroLibrary& out);
 bool LoadGunLibrary(const QString& path, GunLibrary& out);
 
