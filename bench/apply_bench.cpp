@@ -31,7 +31,7 @@ namespace {
 constexpr int kMacroFunction = 22;
 constexpr int kGunFunction = 121;
 
-class SleepingPauser : public Pauser {
+class RecordingSleeper : public Pauser {
 public:
     void Pause(int ms) override {
         asked.push_back(ms);
@@ -128,7 +128,7 @@ int main() {
 
     // Whole uploads with real pauses.
     {
-        SleepingPauser pauser;
+        RecordingSleeper pauser;
         std::promise<void>* ended = nullptr;
         ApplyWorker worker({description, mouse, pauser, pointer, nullptr,
                             [] {

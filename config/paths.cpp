@@ -31,6 +31,15 @@ QString DataPaths::ExecutableFolder() {
     return target.isEmpty() ? QDir::currentPath() : QFileInfo(target).absolutePath();
 }
 
+QString DataPaths::PluginFolder() {
+    const QString exeFolder = ExecutableFolder();
+    const QStringList plugins =
+        QDir(exeFolder).entryList({QStringLiteral("libclicksmith-*.so")}, QDir::Files);
+    if (!plugins.isEmpty())
+        return exeFolder;
+    return QStringLiteral(CLICKSMITH_INSTALL_PREFIX "/lib/clicksmith");
+}
+
 DataPaths DataPaths::FromEnvironment() {
     const QString exeFolder = ExecutableFolder();
 

@@ -34,6 +34,9 @@ public:
 
     // The folder of the running executable, without QCoreApplication where possible.
     static QString ExecutableFolder();
+    // Where the plug-ins are: beside the executable in a build or portable tree, else the
+    // installed library folder.
+    static QString PluginFolder();
 
 private:
     QString install_;

@@ -4,10 +4,12 @@
 // system pointer settings, and an observer that sees every call (the command-line trace).
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
 
 namespace clicksmith {
 
@@ -30,13 +32,19 @@ public:
     virtual void Pause(int ms) = 0;
 };
 
+// The pauses the mouse really needs between reports.
+class SleepingPauser final : public Pauser {
+public:
+    void Pause(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
 // The desktop's pointer settings, set only where a profile differs from the applied one.
 class PointerSettings {
 public:
     virtual ~PointerSettings() = default;
     virtual void SetDoubleClickTime(int ms) = 0;
     virtual void SetMouseAcceleration(int threshold1, int threshold2, int acceleration) = 0;
-    virtual void SetPointerSpeed(int speed) = 0; // 1..20, 10 is the desktop's neutral speed
+    virtual void SetPointerSpeed(int speed) = 0;     // 1..20, 10 is the desktop's neutral speed
     virtual void SetWheelScrollLines(int lines) = 0; // -1: one page
 };
 

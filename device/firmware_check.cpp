@@ -23,8 +23,10 @@ QString UpdaterPath(const QString& installFolder) {
     return QDir(installFolder).filePath(QStringLiteral("Update/clicksmith-updater"));
 }
 
-int CheckFirmwareVersion(const FirmwareCheckEnvironment& env) {
-    ReportIo io(env.channel, env.pauser, env.observer, ScrambleKeyFor(env.device));
+std::optional<FirmwareVersion> ReadFirmwareVersion(const DeviceDescription& device,
+                                                   DeviceChannel& channel, Pauser& pauser,
+                                                   UploadObserver* observer) {
+    ReportIo io(channel, pauser, observer, ScrambleKeyFor(device));
     io.SetFeature(MakeFeatureReport(kVersionCommand, {0x00}));
     io.Pause(kVersionPauseMs);
 
@@ -32,14 +34,22 @@ int CheckFirmwareVersion(const FirmwareCheckEnvironment& env) {
     request[0] = kVersionCommand; // the read buffer carries no checksum
     FeatureReport answer{};
     if (io.GetFeature(request, answer) == 0)
+        return std::nullopt;
+    return FirmwareVersion{answer[1], answer[2]};
+}
+
+int CheckFirmwareVersion(const FirmwareCheckEnvironment& env) {
+    const auto version = ReadFirmwareVersion(env.device, env.channel, env.pauser, env.observer);
+    if (!version)
         return 1; // no answer: treated as up to date
 
-    const int deviceHigh = answer[1];
-    const int deviceLow = answer[2];
+    const int deviceHigh = version->high;
+    const int deviceLow = version->low;
     qCDebug(lcDevice, "m_iVer_H: %02x, m_iVer_L: %02x, iVer_H: %02x, iVer_L: %02x",
             unsigned(env.device.ver_h), unsigned(env.device.ver_l), unsigned(deviceHigh),
             unsigned(deviceLow));
-    io.Pause(kVersionPauseMs);
+    ReportIo(env.channel, env.pauser, env.observer, ScrambleKeyFor(env.device))
+        .Pause(kVersionPauseMs);
 
     if (deviceHigh == env.device.ver_h && deviceLow == env.device.ver_l)
         return 1;

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace clicksmith {
 
 // The modal question; true when the user confirmed.
@@ -42,6 +44,16 @@ struct FirmwareCheckEnvironment {
     QString updaterPath;
     UploadObserver* observer = nullptr;
 };
+
+struct FirmwareVersion {
+    int high = 0;
+    int low = 0;
+};
+
+// Asks the mouse for its firmware version ([80 00]); none when it does not answer.
+std::optional<FirmwareVersion> ReadFirmwareVersion(const DeviceDescription& device,
+                                                   DeviceChannel& channel, Pauser& pauser,
+                                                   UploadObserver* observer = nullptr);
 
 // 0 when the updater was started (the caller then quits), 1 otherwise. The caller runs it only
 // for a connected mouse and a description whose `Update` is non-zero.

@@ -15,13 +15,32 @@ namespace {
 const Command kCommands[] = {
     {"profiles", "profiles", "Lists the profiles with their indices; * marks the active one.\n",
      RunProfiles},
+    {"apply", "apply [--profile INDEX|NAME] [--trace]",
+     "Makes the profile active (when given) and applies it as the GUI does: the pointer\n"
+     "settings, the upload to the mouse, then the saved settings. --trace prints every device\n"
+     "call as it happens:\n"
+     "  set <8 plain bytes> [wire <8 bytes as sent>]   a feature report\n"
+     "  get <request> -> <answer>                      a feature report read\n"
+     "  write <32 bytes>                               a data report\n"
+     "  sleep <ms>                                     a pause the protocol asks for\n"
+     "  pointer <name> <values>                        a pointer-settings change\n"
+     "Without a mouse the settings are still saved, and the exit code is 3.\n",
+     RunApply},
+    {"info", "info",
+     "Shows the device state, its ids, its firmware version and whether scrambling is on.\n",
+     RunInfo},
+    {"monitor", "monitor [--count N]",
+     "Prints the mouse's events (DPI stage, report rate, button mode, arrival, removal) as they\n"
+     "arrive; ends after N events when --count is given.\n",
+     RunMonitor},
     {"decode", "decode [--kind KIND] FILE",
      "Prints a settings or exchange file as JSON, every field by its name. The kind follows the\n"
      "file's name (.pbin, profile.bin, Default.pbin, Data.bin, .mbin, .mbins, macro.bin, .gbin,\n"
      ".gbins, gun.bin) unless --kind names it.\n",
      RunDecode},
     {"encode", "encode [--kind KIND] IN.json OUT",
-     "Writes OUT from the JSON that decode prints; decode then encode gives the same bytes.\n",
+     "Writes OUT from the JSON that decode prints; decode then encode gives the same bytes.\n"
+     "The kind is --kind, else the one the JSON names, else the one OUT's name says.\n",
      RunEncode},
     {"make-default", "make-default --sensor N -o FILE",
      "Writes a default profile (Default.pbin) for the given sensor number.\n", RunMakeDefault},

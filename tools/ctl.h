@@ -54,5 +54,8 @@ int RunEncode(Ctl& ctl);
 int RunMakeDefault(Ctl& ctl);
 int RunProfiles(Ctl& ctl);
 int RunUdevRule(Ctl& ctl);
+int RunApply(Ctl& ctl);
+int RunInfo(Ctl& ctl);
+int RunMonitor(Ctl& ctl);
 
 } // namespace clicksmith

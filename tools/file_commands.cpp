@@ -79,14 +79,11 @@ int RunDecode(Ctl& ctl) {
 }
 
 int RunEncode(Ctl& ctl) {
-    const auto kindName = ctl.args.takeOption(QStringLiteral("--kind"));
+    auto kindName = ctl.args.takeOption(QStringLiteral("--kind"));
     if (ctl.leftovers(2))
         return kExitUsage;
     const QString in = ctl.args.positional().at(0);
     const QString out = ctl.args.positional().at(1);
-    const auto kind = KindFor(ctl, kindName, out);
-    if (!kind)
-        return kExitUsage;
     const auto text = ReadFileBytes(in);
     if (!text)
         return ctl.badFile(in, QStringLiteral("cannot read the file"));
@@ -98,6 +95,12 @@ int RunEncode(Ctl& ctl) {
                                    .arg(parseError.errorString()));
     if (!document.isObject())
         return ctl.badFile(in, QStringLiteral("expected a JSON object"));
+    // The kind decode wrote into the JSON serves when --kind does not name one.
+    if (!kindName && document.object().value("kind").isString())
+        kindName = document.object().value("kind").toString();
+    const auto kind = KindFor(ctl, kindName, out);
+    if (!kind)
+        return kExitUsage;
     QString error;
     const auto bytes = EncodeFile(document.object(), *kind, error);
     if (!bytes)
