@@ -1,0 +1,82 @@
+#include "skin.h"
+
+#include "color_palette.h"
+#include "language.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUiLoader>
+
+namespace clicksmith {
+
+Q_LOGGING_CATEGORY(lcUi, "clicksmith.ui", QtInfoMsg)
+
+namespace {
+
+QString& currentFolder() {
+    static QString folder;
+    return folder;
+}
+
+// Knows the toolkit's own controls, so that a layout can promote a widget to one of them.
+class SkinLoader : public QUiLoader {
+public:
+    using QUiLoader::QUiLoader;
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
+        if (className == QLatin1String("ColorPalette") ||
+            className == QLatin1String("clicksmith::ColorPalette")) {
+            auto* palette = new ColorPalette(parent);
+            palette->setObjectName(name);
+            return palette;
+        }
+        return QUiLoader::createWidget(className, parent, name);
+    }
+};
+
+} // namespace
+
+bool Skin::setFolder(const QString& folder) {
+    currentFolder() = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    Language::global().load(filePath(QString::fromLatin1(Language::kSkinFile)));
+    if (!QFileInfo(currentFolder()).isDir()) {
+        qCWarning(lcUi, "skin folder '%s' does not exist", qPrintable(currentFolder()));
+        return false;
+    }
+    return true;
+}
+
+QString Skin::folder() {
+    return currentFolder();
+}
+
+QString Skin::filePath(const QString& relative) {
+    if (QDir::isAbsolutePath(relative))
+        return relative;
+    return QDir(currentFolder()).filePath(relative);
+}
+
+QWidget* Skin::loadLayout(const QString& file, QWidget* parent, QString* error) {
+    auto fail = [error](const QString& why) -> QWidget* {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    if (currentFolder().isEmpty() || !QFileInfo(currentFolder()).isDir())
+        return fail(QStringLiteral("skin folder '%1' does not exist").arg(currentFolder()));
+    const QString path = filePath(file);
+    QFile in(path);
+    if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
+        return fail(
+            QStringLiteral("layout '%1' not found in skin folder '%2'").arg(file, currentFolder()));
+    SkinLoader loader;
+    loader.setLanguageChangeEnabled(false);
+    loader.setWorkingDirectory(QDir(currentFolder())); // images named by the layout
+    QWidget* form = loader.load(&in, parent);
+    if (!form)
+        return fail(
+            QStringLiteral("layout '%1' could not be read: %2").arg(path, loader.errorString()));
+    return form;
+}
+
+} // namespace clicksmith

@@ -1,0 +1,252 @@
+#include "skin_window.h"
+
+#include "language.h"
+#include "modal_script.h"
+#include "notification_bridge.h"
+#include "post.h"
+#include "skin.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace clicksmith {
+
+namespace {
+
+constexpr char kTimerIdProperty[] = "clicksmithTimerId";
+
+QTimer* skinTimer(QWidget* owner, int id) {
+    for (QTimer* t : owner->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant v = t->property(kTimerIdProperty);
+        if (v.isValid() && v.toInt() == id)
+            return t;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SkinWindow::SkinWindow() {
+    detail::registerPostTarget(this);
+}
+
+SkinWindow::~SkinWindow() {
+    // No message may be queued for a window that is going away; the ones already queued are
+    // discarded with the object.
+    detail::unregisterPostTarget(this);
+    // Closing a window moves the focus, and its pages may be gone already: from here on the
+    // controls report nothing.
+    delete m_bridge;
+    m_bridge = nullptr;
+    endModal(0);
+}
+
+bool SkinWindow::create(QWidget* owner, Qt::WindowFlags flags) {
+    if (m_form) {
+        m_error = QStringLiteral("%1 is already created").arg(windowClassName());
+        return false;
+    }
+    QString error;
+    QWidget* form = Skin::loadLayout(skinFile(), this, &error);
+    if (!form) {
+        m_error = error;
+        qCWarning(lcUi).noquote() << windowClassName() << "cannot be built:" << error;
+        return false;
+    }
+    m_form = form;
+    m_error.clear();
+    setObjectName(windowClassName());
+
+    // A form saved as a dialog or main window becomes a plain part of this window; a dialog
+    // form would still hide itself on Escape.
+    if (m_form->inherits("QDialog") || m_form->inherits("QMainWindow"))
+        qCWarning(lcUi, "%s: the top widget should be a plain QWidget, not a %s",
+                  qPrintable(skinFile()), m_form->metaObject()->className());
+    m_form->setWindowFlags(Qt::Widget);
+    if (m_form->property("frameless").toBool())
+        flags |= Qt::FramelessWindowHint;
+    m_captionHeight = m_form->property("caption").toInt();
+    setParent(owner, flags | Qt::Window);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_form);
+    resize(m_form->size().expandedTo(m_form->minimumSizeHint()));
+
+    applyTextKeys(m_form);
+    setWindowTitle(m_form->windowTitle());
+    if (!m_form->windowIcon().isNull())
+        setWindowIcon(m_form->windowIcon());
+
+    m_bridge = new NotificationBridge(this);
+    m_bridge->bind(m_form);
+    for (auto it = m_pumps.cbegin(); it != m_pumps.cend(); ++it) {
+        if (!m_form->findChild<QWidget*>(it.key()))
+            qCWarning(lcUi, "%s has no container '%s' for its virtual window",
+                      qPrintable(skinFile()), qPrintable(it.key()));
+    }
+    initWindow();
+    return true;
+}
+
+void SkinWindow::setVisible(bool visible) {
+    if (visible && !m_form) {
+        qCWarning(lcUi).noquote() << windowClassName() << "shown without a layout: stays hidden";
+        return;
+    }
+    QWidget::setVisible(visible);
+}
+
+int SkinWindow::showModal() {
+    if (!m_form) {
+        qCWarning(lcUi).noquote() << windowClassName() << "run modally without a layout";
+        return 0;
+    }
+    if (m_modalLoop) {
+        qCWarning(lcUi).noquote() << windowClassName() << "is already running modally";
+        return 0;
+    }
+    QPointer<SkinWindow> alive(this);
+    int result = 0;
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    m_modalResult = &result;
+    m_closeResult = 0;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    if (ModalScript::isEnabled())
+        ModalScript::answer(this);
+    loop.exec(QEventLoop::DialogExec);
+    if (alive) {
+        m_modalLoop = nullptr;
+        m_modalResult = nullptr;
+        if (isVisible())
+            hide();
+        setWindowModality(Qt::NonModal);
+    }
+    return result;
+}
+
+void SkinWindow::close(int result) {
+    m_closeResult = result;
+    if (QWidget::close())
+        endModal(result); // when no close event came, the run still ends
+    m_closeResult = 0;
+}
+
+void SkinWindow::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (e->isAccepted())
+        endModal(m_closeResult);
+    m_closeResult = 0;
+}
+
+void SkinWindow::endModal(int result) {
+    if (!m_modalLoop)
+        return;
+    *m_modalResult = result;
+    m_modalLoop->exit(0);
+    m_modalLoop = nullptr;
+    m_modalResult = nullptr;
+}
+
+void SkinWindow::centerWindow() {
+    QRect area;
+    if (QWidget* owner = parentWidget(); owner && owner->window()->isVisible())
+        area = owner->window()->frameGeometry();
+    else if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isEmpty())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
+}
+
+void SkinWindow::setTimer(QWidget* control, int id, int ms) {
+    QWidget* owner = control ? control : this;
+    QTimer* timer = skinTimer(owner, id);
+    if (!timer) {
+        timer = new QTimer(owner); // ends with its control
+        timer->setProperty(kTimerIdProperty, id);
+        connect(timer, &QTimer::timeout, this, [this, owner, id] {
+            dispatch({QString::fromLatin1(ntype::kTimer), owner, owner->objectName(), id, 0});
+        });
+    }
+    timer->start(ms);
+}
+
+void SkinWindow::killTimer(QWidget* control, int id) {
+    if (QTimer* timer = skinTimer(control ? control : this, id)) {
+        timer->stop();
+        timer->deleteLater();
+        timer->setProperty(kTimerIdProperty, QVariant());
+    }
+}
+
+void SkinWindow::addVirtualWindow(const QString& name, NotifyPump* pump) {
+    m_pumps.insert(name, pump);
+    if (m_form && !m_form->findChild<QWidget*>(name))
+        qCWarning(lcUi, "%s has no container '%s' for its virtual window", qPrintable(skinFile()),
+                  qPrintable(name));
+}
+
+void SkinWindow::removeVirtualWindow(const QString& name) {
+    m_pumps.remove(name);
+}
+
+void SkinWindow::bindControls(QWidget* root) {
+    if (m_bridge && root)
+        m_bridge->bind(root);
+}
+
+NotifyPump* SkinWindow::pumpFor(QWidget* control) const {
+    if (m_pumps.isEmpty())
+        return nullptr;
+    for (QWidget* w = control; w && w != this; w = w->parentWidget()) {
+        if (NotifyPump* pump = m_pumps.value(w->objectName()))
+            return pump;
+    }
+    return nullptr;
+}
+
+void SkinWindow::dispatch(const Notification& n) {
+    if (NotifyPump* pump = pumpFor(n.sender))
+        pump->notify(n);
+    else
+        notify(n);
+}
+
+void SkinWindow::notify(const Notification&) {}
+
+void SkinWindow::handleCustomMessage(int, intptr_t, intptr_t, const QString&) {}
+
+bool SkinWindow::event(QEvent* e) {
+    if (detail::deliverWindowMessage(this, e))
+        return true;
+    return QWidget::event(e);
+}
+
+void SkinWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && e->position().y() < m_captionHeight && windowHandle()) {
+        windowHandle()->startSystemMove();
+        e->accept();
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void SkinWindow::reportMissingControl(const QString& name, const char* type) const {
+    qCWarning(lcUi, "%s: no %s named '%s'", qPrintable(skinFile()), type, qPrintable(name));
+}
+
+} // namespace clicksmith

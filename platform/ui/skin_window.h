@@ -1,0 +1,120 @@
+#pragma once
+
+// The base of every window and dialog: builds itself from a layout of the skin, reports what its
+// controls do as notifications, routes those of a virtual window's controls to its page, receives
+// posted messages, runs modally and carries per-control timers.
+//
+//   class MsgWnd : public SkinWindow {
+//       QString skinFile() const override { return "msg.xml"; }
+//       QString windowClassName() const override { return "MsgWnd"; }
+//       void notify(const Notification& n) override {
+//           if (n.is(ntype::kClick) && n.from("ok_btn")) close(1);
+//       }
+//   };
+//   MsgWnd box;
+//   if (!box.create(owner)) report(box.errorString());
+//   box.centerWindow();
+//   if (box.showModal() == 1) ...
+
+#include "notification.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+
+class QEventLoop;
+
+namespace clicksmith {
+
+class NotificationBridge;
+
+class SkinWindow : public QWidget {
+    Q_OBJECT
+public:
+    SkinWindow();
+    ~SkinWindow() override;
+
+    virtual QString skinFile() const = 0;
+    virtual QString windowClassName() const = 0;
+
+    // Loads skinFile() from the skin folder, shows the texts of the controls in resource-text
+    // mode, binds every control, then calls initWindow(). `owner` keeps the window above it and
+    // centred on it. False, with errorString(), when the layout cannot be built: the window then
+    // stays empty and must not be shown. A layout's top widget may carry the dynamic properties
+    // "frameless" (bool) and "caption" (height in pixels of the strip that drags the window).
+    bool create(QWidget* owner = nullptr, Qt::WindowFlags flags = Qt::Window);
+    bool isCreated() const { return m_form != nullptr; }
+    QString errorString() const { return m_error; }
+    QWidget* form() const { return m_form; }
+    // Refuses to show a window whose layout was not built.
+    void setVisible(bool visible) override;
+
+    // Shows the window modally and returns the result given to close(); 0 when the window was
+    // closed in another way, or was never created. A ModalScript answers instead of the user
+    // when a test enabled it.
+    int showModal();
+    bool isModalRunning() const { return m_modalLoop != nullptr; }
+    // Hides the window and ends its modal run with `result`.
+    void close(int result);
+    using QWidget::close;
+    void centerWindow();
+
+    // The control `name` of type T in this window, or nullptr (logged: names are the contract
+    // with the skin).
+    template <class T = QWidget>
+    T* find(const QString& name) const {
+        T* control = findChild<T*>(name);
+        if (!control)
+            reportMissingControl(name, T::staticMetaObject.className());
+        return control;
+    }
+
+    // Repeating timer `id` of `control` (nullptr: the window itself): every `ms` milliseconds a
+    // "timer" notification from the control with wParam = id. Setting it again restarts it; it
+    // ends with killTimer or with the control.
+    void setTimer(QWidget* control, int id, int ms);
+    void killTimer(QWidget* control, int id);
+    using QObject::killTimer;
+
+    // The controls inside the layout container named `name` (the nearest such container around
+    // a control counts) report to `pump` instead of to notify(). May be called before create().
+    void addVirtualWindow(const QString& name, NotifyPump* pump);
+    void removeVirtualWindow(const QString& name);
+
+    // Binds the controls of a subtree added after create() (rows, widgets built by code).
+    void bindControls(QWidget* root);
+
+    // Routes a notification to the page of the sender's virtual window, or to notify().
+    void dispatch(const Notification& n);
+
+    virtual void notify(const Notification& n);
+    virtual void handleCustomMessage(int msg, intptr_t wParam, intptr_t lParam,
+                                     const QString& text);
+
+protected:
+    // Called once the layout is built and bound; bind the controls by name here.
+    virtual void initWindow() {}
+
+    bool event(QEvent* e) override;
+    // Subclasses that override closeEvent (to hide instead, say) call this one when they accept.
+    void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    void endModal(int result);
+    void reportMissingControl(const QString& name, const char* type) const;
+    NotifyPump* pumpFor(QWidget* control) const;
+
+    QWidget* m_form = nullptr;
+    NotificationBridge* m_bridge = nullptr;
+    QString m_error;
+    QHash<QString, NotifyPump*> m_pumps;
+    int m_captionHeight = 0;
+    int m_closeResult = 0;
+    QEventLoop* m_modalLoop = nullptr;
+    int* m_modalResult = nullptr;
+};
+
+} // namespace clicksmith

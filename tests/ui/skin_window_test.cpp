@@ -1,0 +1,224 @@
+#include "ui_test_support.h"
+
+#include "platform/ui/language.h"
+#include "platform/ui/post.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <thread>
+
+namespace clicksmith::test {
+namespace {
+
+using SkinWindowTest = UiTest;
+
+// A dialog in the manner of the message and name boxes: ok closes with 1, cancel and exit with 0.
+class Dialog : public TestWindow {
+public:
+    Dialog() : TestWindow(QStringLiteral("dialog.xml"), QStringLiteral("TestDialog")) {}
+    void notify(const Notification& n) override {
+        TestWindow::notify(n);
+        if (n.is(ntype::kKillFocus) && n.from("edit_name"))
+            committedName = find<QLineEdit>("edit_name")->text();
+        if (!n.is(ntype::kClick))
+            return;
+        if (n.from("ok_btn") && !find<QLineEdit>("edit_name")->text().isEmpty())
+            close(1);
+        else if (n.from("cancel_btn") || n.from("exit_btn"))
+            close(0);
+    }
+    QString committedName;
+};
+
+TEST_F(SkinWindowTest, ALayoutThatCannotBeBuiltIsAClearErrorAndNeverAWindow) {
+    QTemporaryDir empty;
+    struct Case {
+        QString folder;
+        QString file;
+        QString mentions;
+    };
+    const QString data = QStringLiteral(CLICKSMITH_TEST_DATA);
+    const QList<Case> cases = {
+        {data + "/no_such_folder", "window.xml", "no_such_folder"},
+        {empty.path(), "window.xml", "window.xml"},
+        {data, "nothing_here.xml", "nothing_here.xml"},
+        {data, "broken.xml", "broken.xml"},
+    };
+    for (const Case& c : cases) {
+        Skin::setFolder(c.folder);
+        TestWindow w(c.file);
+        EXPECT_FALSE(w.create()) << c.file.toStdString();
+        EXPECT_FALSE(w.isCreated());
+        EXPECT_TRUE(w.errorString().contains(c.mentions)) << w.errorString().toStdString();
+        EXPECT_EQ(w.initCalls, 0);
+        EXPECT_EQ(w.showModal(), 0); // refuses at once instead of showing an empty window
+        w.show();
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+TEST_F(SkinWindowTest, CreateBuildsOnceAndShowsResourceTexts) {
+    TestWindow w;
+    ASSERT_TRUE(w.create());
+    EXPECT_EQ(w.initCalls, 1);
+    EXPECT_EQ(w.objectName(), "TestWnd");
+    EXPECT_EQ(w.windowTitle(), "Test window");
+    EXPECT_EQ(w.find<QLabel>("title_label")->text(), "Hello");
+    EXPECT_EQ(w.find<QLabel>("missing_label")->text(), "no_such_text");
+    EXPECT_EQ(w.find<QPushButton>("tip_btn")->toolTip(), "A tip");
+    EXPECT_EQ(w.find<QLabel>("no_such_control"), nullptr);
+    EXPECT_EQ(w.find<QLabel>("page_btn"), nullptr); // right name, wrong kind
+
+    EXPECT_FALSE(w.create());
+    EXPECT_EQ(w.initCalls, 1);
+
+    Dialog d; // its layout asks for a frameless window
+    ASSERT_TRUE(d.create());
+    EXPECT_TRUE(d.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    auto* button = w.find<QPushButton>("tip_btn");
+    setTextKey(button, "both_text");
+    EXPECT_EQ(button->text(), "Import && export"); // an ampersand, not a shortcut
+
+    auto* label = w.find<QLabel>("title_label");
+    setTextKey(label, "configuration_text");
+    EXPECT_EQ(label->text(), "Configuration");
+    setTextKey(label, QString()); // an empty key gives an empty label
+    EXPECT_EQ(label->text(), "");
+}
+
+TEST_F(SkinWindowTest, ModalRunsEndAsTheScriptSays) {
+    struct Case {
+        const char* what;
+        ModalAnswer answer;
+        int expected;
+        QString committed;
+    };
+    const QList<Case> cases = {
+        {"result only", ModalAnswer{{}, {}, {}, 7}, 7, {}},
+        {"ok with a typed name", ModalAnswer{{{"edit_name", "Sniper"}}, {}, "ok_btn", {}}, 1,
+         "Sniper"},
+        {"exit button is a cancel", ModalAnswer{{}, {}, "exit_btn", 5}, 0, {}},
+        {"ok refused with an empty name: the fallback result ends it",
+         ModalAnswer{{{"edit_name", ""}}, {}, "ok_btn", 3}, 3, ""},
+    };
+    for (const Case& c : cases) {
+        Dialog d;
+        ASSERT_TRUE(d.create());
+        ModalScript::answerNext(c.answer);
+        EXPECT_EQ(d.showModal(), c.expected) << c.what;
+        EXPECT_FALSE(d.isVisible()) << c.what;
+        EXPECT_FALSE(d.isModalRunning());
+        EXPECT_EQ(d.committedName, c.committed) << c.what;
+    }
+    EXPECT_EQ(ModalScript::shown().size(), cases.size());
+}
+
+TEST_F(SkinWindowTest, TypingInAModalRunReportsFocusAndText) {
+    Dialog d;
+    ASSERT_TRUE(d.create());
+    ModalScript::answerNext({.typed = {{"edit_name", "ab"}}, .click = "ok_btn"});
+    EXPECT_EQ(d.showModal(), 1);
+    QList<Got> editEvents;
+    for (const Got& g : d.received)
+        if (g.name == "edit_name")
+            editEvents.append(g);
+    EXPECT_EQ(editEvents, (QList<Got>{{"setfocus", "edit_name", 0},
+                                      {"textchanged", "edit_name", 0},
+                                      {"textchanged", "edit_name", 0},
+                                      {"killfocus", "edit_name", 0}}));
+    EXPECT_EQ(d.received.last(), (Got{"click", "ok_btn", 0}));
+}
+
+TEST_F(SkinWindowTest, NestedModalRunsTakeTheAnswersInOrder) {
+    Dialog outer;
+    ASSERT_TRUE(outer.create());
+    int innerResult = -1;
+    ModalScript::answerNext({.run =
+                                 [&](SkinWindow&) {
+                                     Dialog inner;
+                                     ASSERT_TRUE(inner.create(&outer));
+                                     innerResult = inner.showModal();
+                                 },
+                             .click = "cancel_btn"});
+    ModalScript::answerNext(1);
+    EXPECT_EQ(outer.showModal(), 0);
+    EXPECT_EQ(innerResult, 1);
+    EXPECT_EQ(ModalScript::pendingAnswers(), 0);
+}
+
+TEST_F(SkinWindowTest, AModalWindowWithoutAnAnswerEndsAtOnce) {
+    Dialog d;
+    ASSERT_TRUE(d.create());
+    EXPECT_EQ(d.showModal(), 0);
+    EXPECT_EQ(ModalScript::unanswered(), 1);
+    ModalScript::disable(); // this test meant it
+    ModalScript::enable();
+}
+
+TEST_F(SkinWindowTest, ClosingTheWindowOrDestroyingItEndsTheModalRun) {
+    Dialog d;
+    ASSERT_TRUE(d.create());
+    ModalScript::answerNext({.run = [](SkinWindow& w) { w.QWidget::close(); }, .result = 9});
+    EXPECT_EQ(d.showModal(), 0);
+
+    // The window is destroyed inside its own run: the run returns 0 instead of hanging.
+    auto* doomed = new Dialog;
+    ASSERT_TRUE(doomed->create());
+    ModalScript::answerNext({.run = [](SkinWindow& w) { delete &w; }, .result = 9});
+    EXPECT_EQ(doomed->showModal(), 0);
+}
+
+TEST_F(SkinWindowTest, CenterWindowCentresOnTheOwner) {
+    TestWindow owner;
+    ASSERT_TRUE(owner.create());
+    owner.setGeometry(100, 100, 600, 500);
+    owner.show();
+    Dialog d;
+    ASSERT_TRUE(d.create(&owner));
+    d.centerWindow();
+    EXPECT_LE((d.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+}
+
+TEST_F(SkinWindowTest, PostFromAnotherThreadArrivesInOrderOnTheUiThread) {
+    TestWindow w;
+    ASSERT_TRUE(w.create());
+    constexpr int kCount = 200;
+    std::thread worker([&] {
+        for (int i = 0; i < kCount; ++i)
+            EXPECT_TRUE(post(&w, 1325, i, -i));
+        // The plug-in way: a plain C function pointer and an untyped target.
+        void (*fn)(void*, int, intptr_t, intptr_t) = clicksmith_ui_post;
+        fn(postTarget(&w), 1326, 1, 0);
+    });
+    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.messages.size() == kCount + 1; }));
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(w.messages[i], (Message{1325, i, -i, {}}));
+        EXPECT_TRUE(w.messages[i].onUiThread);
+    }
+    EXPECT_EQ(w.messages.last(), (Message{1326, 1, 0, {}}));
+}
+
+TEST_F(SkinWindowTest, PostToAWindowThatIsGoneIsDroppedSafely) {
+    auto* w = new TestWindow;
+    void* target = postTarget(w);
+    EXPECT_TRUE(post(w, 1, 0, 0)); // queued, then discarded with the window
+    delete w;
+    EXPECT_FALSE(post(static_cast<SkinWindow*>(target), 2, 0, 0));
+    clicksmith_ui_post(target, 3, 0, 0);
+    int notAWindow = 0;
+    clicksmith_ui_post(&notAWindow, 4, 0, 0);
+    clicksmith_ui_post(nullptr, 5, 0, 0);
+    QCoreApplication::processEvents(); // nothing to deliver, nothing to crash
+}
+
+} // namespace
+} // namespace clicksmith::test
