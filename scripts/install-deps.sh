@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libhidapi-dev libudev-dev libx11-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev
     xvfb xauth
+    xdotool libxtst-dev libglib2.0-dev gsettings-desktop-schemas xkb-data libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do
