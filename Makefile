@@ -4,7 +4,7 @@ SANITIZE ?= build-sanitize
 JOBS     ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test sanitize run format bench clean
+.PHONY: all deps configure build test sanitize run format bench clean install-check
 
 all: build
 
@@ -40,3 +40,9 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE)
+
+# Installs into a scratch folder and checks what a user's system would get.
+install-check: build
+	rm -rf $(BUILD)/install-check
+	DESTDIR=$(CURDIR)/$(BUILD)/install-check cmake --install $(BUILD) --prefix /usr/local
+	scripts/check-install.sh $(BUILD)/install-check/usr/local
