@@ -5,6 +5,7 @@
 #include "config/profile_defaults.h"
 #include "config/settings_files.h"
 #include "gun/gun_library.h"
+#include "tests/support/record_bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,18 +17,8 @@
 namespace clicksmith {
 namespace {
 
-QByteArray NameBytes(const QString& name) {
-    QByteArray bytes(100, '\0');
-    std::memcpy(bytes.data(), name.utf16(), size_t(name.size()) * 2);
-    return bytes;
-}
-
-QByteArray ProfileBytes(const ProfileList& profiles) {
-    QByteArray bytes;
-    for (const auto& p : profiles)
-        bytes.append(reinterpret_cast<const char*>(p.get()), sizeof(ProfileRecord));
-    return bytes;
-}
+using test::NameBytes;
+using test::ProfileBytes;
 
 TEST(GunLibraryFile, FolderWithTwoFreshGunsHasTheStoredLayout) {
     GunLibrary library;
@@ -70,10 +61,7 @@ TEST(GunLibraryFile, FolderWithTwoFreshGunsHasTheStoredLayout) {
 class GunRefresh : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 2; ++i) {
-            profiles.push_back(NewZeroedRecord<ProfileRecord>());
-            InitProfileDefaults(*profiles.back(), 3104);
-        }
+        profiles = test::DefaultProfiles(2);
         library.push_back(NewGunFolderRecord(u"Rifles"));
         library.push_back(NewGunRecord(u"Rifles", u"AK"));
     }

@@ -5,6 +5,7 @@
 #include "config/profile_defaults.h"
 #include "config/settings_files.h"
 #include "macro/macro_library.h"
+#include "tests/support/record_bytes.h"
 
 #include <QFile>
 #include <QSet>
@@ -17,18 +18,8 @@
 namespace clicksmith {
 namespace {
 
-QByteArray NameBytes(const QString& name) {
-    QByteArray bytes(100, '\0');
-    std::memcpy(bytes.data(), name.utf16(), size_t(name.size()) * 2);
-    return bytes;
-}
-
-QByteArray ProfileBytes(const ProfileList& profiles) {
-    QByteArray bytes;
-    for (const auto& p : profiles)
-        bytes.append(reinterpret_cast<const char*>(p.get()), sizeof(ProfileRecord));
-    return bytes;
-}
+using test::NameBytes;
+using test::ProfileBytes;
 
 TEST(MacroLibraryFile, FolderWithTwoMacrosHasTheStoredLayout) {
     MacroLibrary library;
@@ -71,10 +62,7 @@ TEST(MacroLibraryFile, FolderWithTwoMacrosHasTheStoredLayout) {
 class MacroRefresh : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 3; ++i) {
-            profiles.push_back(NewZeroedRecord<ProfileRecord>());
-            InitProfileDefaults(*profiles.back(), 3104);
-        }
+        profiles = test::DefaultProfiles(3);
         library.push_back(NewMacroFolderRecord(u"Games"));
         library.push_back(NewMacroRecord(u"Games", u"Reload"));
         library.push_back(NewMacroRecord(u"Games", u"Spray"));

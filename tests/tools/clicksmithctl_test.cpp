@@ -3,6 +3,7 @@
 #include "config/names.h"
 #include "config/profile_defaults.h"
 #include "config/records.h"
+#include "tests/support/record_bytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,11 +22,6 @@ struct CtlRun {
     QString out;
     QString err;
 };
-
-template <class Record>
-QByteArray Bytes(const Record& r) {
-    return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
-}
 
 class ClicksmithCtl : public ::testing::Test {
 protected:
@@ -90,7 +86,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dataDir_));
         QFile file(dataDir_ + "/profile.bin");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Bytes(office) + Bytes(fast));
+        file.write(test::RecordBytes(office) + test::RecordBytes(fast));
     }
 
     QTemporaryDir dir_;
@@ -114,7 +110,7 @@ TEST_F(ClicksmithCtl, ApplyTracesEveryDeviceCallAsTheGoldenFileSays) {
             << "line " << i + 1;
 
     // The apply made "Fast" the active profile and saved both files.
-    EXPECT_EQ(read(dataDir_ + "/Data.bin"), Bytes(SelectionRecord{1, 0}));
+    EXPECT_EQ(read(dataDir_ + "/Data.bin"), test::RecordBytes(SelectionRecord{1, 0}));
     EXPECT_EQ(read(dataDir_ + "/profile.bin").size(), 2 * qsizetype(sizeof(ProfileRecord)));
     EXPECT_TRUE(ctl({"profiles"}).out.contains("* 1  Fast"));
 }
@@ -155,16 +151,17 @@ TEST_F(ClicksmithCtl, DecodeThenEncodeGivesTheSameBytesForEveryKind) {
         const char* file;
         QByteArray bytes;
     } cases[] = {
-        {"mine.pbin", Bytes(profile)},
-        {"profile.bin", Bytes(profile) + Bytes(profile)},
-        {"Default.pbin", Bytes(profile)},
-        {"Data.bin", Bytes(SelectionRecord{1, 7})},
-        {"Reload.mbin", Bytes(macro)},
-        {"Fps.mbins", Bytes(folder) + Bytes(macro)},
-        {"macro.bin", Bytes(folder) + Bytes(macro) + Bytes(macro)},
-        {"AK.gbin", Bytes(ak)},
-        {"Rifles.gbins", Bytes(rifles) + Bytes(ak)},
-        {"gun.bin", Bytes(rifles) + Bytes(ak)},
+        {"mine.pbin", test::RecordBytes(profile)},
+        {"profile.bin", test::RecordBytes(profile) + test::RecordBytes(profile)},
+        {"Default.pbin", test::RecordBytes(profile)},
+        {"Data.bin", test::RecordBytes(SelectionRecord{1, 7})},
+        {"Reload.mbin", test::RecordBytes(macro)},
+        {"Fps.mbins", test::RecordBytes(folder) + test::RecordBytes(macro)},
+        {"macro.bin",
+         test::RecordBytes(folder) + test::RecordBytes(macro) + test::RecordBytes(macro)},
+        {"AK.gbin", test::RecordBytes(ak)},
+        {"Rifles.gbins", test::RecordBytes(rifles) + test::RecordBytes(ak)},
+        {"gun.bin", test::RecordBytes(rifles) + test::RecordBytes(ak)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -226,7 +223,7 @@ TEST_F(ClicksmithCtl, MakeDefaultWritesTheSensorsDefaults) {
     ASSERT_EQ(ctl({"make-default", "--sensor", "3104", "-o", path("Default.pbin")}).exitCode, 0);
     ProfileRecord expected{};
     InitProfileDefaults(expected, 3104);
-    EXPECT_EQ(read(path("Default.pbin")), Bytes(expected));
+    EXPECT_EQ(read(path("Default.pbin")), test::RecordBytes(expected));
 }
 
 TEST_F(ClicksmithCtl, InfoAndTheUdevRuleNameTheDescribedMouse) {

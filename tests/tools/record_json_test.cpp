@@ -2,6 +2,7 @@
 
 #include "config/names.h"
 #include "config/profile_defaults.h"
+#include "tests/support/record_bytes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,11 +13,6 @@
 
 namespace clicksmith {
 namespace {
-
-template <class Record>
-QByteArray Bytes(const Record& r) {
-    return QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
-}
 
 QByteArray RoundTrip(const QByteArray& bytes, const char* kindName) {
     const auto kind = FileKindByName(kindName);
@@ -39,7 +35,7 @@ TEST(RecordJson, ProfilesRoundTripByteForByteIncludingReservedGarbage) {
     p.buttons[9].reserved_232[100] = 1;
     p.dpi_stage_color[2].zero = 0x10;
     std::memset(p.buttons[1].item_name, 0x41, sizeof p.buttons[1].item_name); // no terminator
-    QByteArray two = Bytes(p) + Bytes(p);
+    QByteArray two = test::RecordBytes(p) + test::RecordBytes(p);
     EXPECT_EQ(RoundTrip(two, "profile.bin"), two);
 }
 
@@ -51,7 +47,7 @@ TEST(RecordJson, LibraryRecordsRoundTrip) {
     m.action_count = 2;
     m.actions[0] = {0, 21, kPress, 0, 50, 0, 0, 0};
     m.actions[1] = {0, 246, kMove, 0, 10, 0, -32767, 32767};
-    EXPECT_EQ(RoundTrip(Bytes(m), "mbin"), Bytes(m));
+    EXPECT_EQ(RoundTrip(test::RecordBytes(m), "mbin"), test::RecordBytes(m));
 
     GunRecord g{};
     g.bullet_count = 30;
@@ -59,10 +55,10 @@ TEST(RecordJson, LibraryRecordsRoundTrip) {
     for (auto& b : g.bullets)
         b.delay_ms = 10;
     g.bullets[4].move_y = -127;
-    EXPECT_EQ(RoundTrip(Bytes(g), "gun.bin"), Bytes(g));
+    EXPECT_EQ(RoundTrip(test::RecordBytes(g), "gun.bin"), test::RecordBytes(g));
 
     SelectionRecord s{2, 7};
-    EXPECT_EQ(RoundTrip(Bytes(s), "Data.bin"), Bytes(s));
+    EXPECT_EQ(RoundTrip(test::RecordBytes(s), "Data.bin"), test::RecordBytes(s));
 }
 
 TEST(RecordJson, MalformedFilesAreRefusedWithAReason) {
@@ -76,7 +72,7 @@ TEST(RecordJson, MalformedFilesAreRefusedWithAReason) {
     } cases[] = {
         {QByteArray(1000, '\0'), "profile.bin", "not a multiple of the 59088-byte record"},
         {QByteArray(856 * 2, '\0'), "mbin", "not the 856 bytes of one record"},
-        {Bytes(m), "macro.bin", "action_count 41 is beyond the 40 slots"},
+        {test::RecordBytes(m), "macro.bin", "action_count 41 is beyond the 40 slots"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(DecodeFile(c.bytes, *FileKindByName(c.kind), error));
