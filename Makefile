@@ -31,9 +31,10 @@ bench: build
 	$(BUILD)/bin/clicksmith-bench-storage
 	$(BUILD)/bin/clicksmith-bench-apply
 
+# The staged build tree with the virtual mouse; its settings stay in $(BUILD)/run-data.
 run: build
-	@echo "The application shell is not built yet: 'make run' arrives with it." >&2
-	@exit 1
+	cmake --build $(BUILD) --target stage -j$(JOBS)
+	CLICKSMITH_DEVICE=sim CLICKSMITH_DATA_DIR=$(abspath $(BUILD))/run-data $(BUILD)/bin/clicksmith
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

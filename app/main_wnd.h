@@ -1,0 +1,147 @@
+#pragma once
+
+// The one top-level window: it hosts the five pages in the sections of main.xml, owns the loaded
+// settings and the device link, lives in the tray when hidden, and routes the window messages
+// and the pop-up menu commands of the whole program.
+
+#include "app/page.h"
+#include "app/profile_bar.h"
+#include "app/profile_rules.h"
+#include "app/shell_common.h"
+#include "config/device_description.h"
+#include "config/paths.h"
+#include "config/settings_files.h"
+#include "device/device_link.h"
+#include "device/firmware_check.h"
+#include "platform/ui/skin_window.h"
+
+#include <QIcon>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace clicksmith {
+
+class CDPIMsg;
+class TrayIcon;
+
+// What the main window is given; every empty member takes the program's own service.
+struct ShellSetup {
+    DataPaths paths = DataPaths::FromEnvironment();
+    // An automatic start passes arguments; only whether there are any matters.
+    bool commandLineEmpty = true;
+    // The device-access plug-in; default: the one CLICKSMITH_DEVICE chooses.
+    std::function<std::unique_ptr<DeviceAccess>()> loadDevice;
+    std::unique_ptr<PointerSettings> pointer;
+    std::unique_ptr<Pauser> pauser;
+    std::unique_ptr<UpdaterLauncher> launcher;
+    std::function<void(const QUrl&)> openUrl;
+    PageFactory createPages;
+    // Whether the desktop has a notification area; default: ask it.
+    std::optional<bool> trayAvailable;
+    // "sim" or "hid" for device_label; default: CLICKSMITH_DEVICE.
+    std::optional<QString> deviceKind;
+};
+
+class CMainWnd : public SkinWindow, public DeviceLinkHost {
+    Q_OBJECT
+public:
+    explicit CMainWnd(ShellSetup setup = {});
+    ~CMainWnd() override;
+
+    QString skinFile() const override { return QStringLiteral("main.xml"); }
+    QString windowClassName() const override { return QStringLiteral("Mouse Driver"); }
+
+    void notify(const Notification& n) override;
+    void handleCustomMessage(int msg, intptr_t wParam, intptr_t lParam,
+                             const QString& text) override;
+
+    // Whether the window may be shown at start: a ready mouse and an empty command line.
+    bool ShowAtStart() const;
+    // The firmware updater was started during the initialisation: the program must end.
+    bool updaterLaunched() const { return m_updaterLaunched; }
+
+    // Hands the worker the active profile and shows the busy indicator until it is done.
+    void PostApply();
+    // Every page shows the active profile.
+    void RefreshPages();
+    void RestoreOrWarn();
+    void ShowNoDeviceMessage();
+    void DispatchMenuCommand(const QString& name);
+    void OpenTrayMenu();
+    void ShowDpiPopup(int value);
+    void CloseDpiPopup();
+
+    // For the pages.
+    ConfigurationState& state() { return m_state; }
+    const DataPaths& paths() const { return m_setup.paths; }
+    const DeviceDescription& deviceDescription() const { return m_device; }
+    CPage* page(PageSlot slot) const { return m_pages[slot].get(); }
+    DeviceLink* deviceLink() const { return m_link.get(); }
+    ProfileBarRules& profileRules() { return *m_rules; }
+    CProfileBar& profileBar() { return m_profileBar; }
+    CDPIMsg* dpiPopup() const;
+    TrayIcon* trayIcon() const { return m_tray; }
+    bool noDeviceMessageOpen() const { return m_noDeviceMessageOpen; }
+    bool applyRunning() const { return m_pendingApplies > 0; }
+
+    // DeviceLinkHost
+    ProfileRecord& ActiveProfile() override;
+    void SaveProfileList() override;
+    void ShowDpiStage(int stage) override;
+    void ShowReportRate(int option) override;
+    void ShowButtonMode(int mode) override;
+    void HideWindow() override;
+    int CheckFirmwareVersion() override;
+    void ApplyFinished(const ApplyWorker::Done& done) override;
+
+signals:
+    // The user chose "exit": the application ends once the event loop returns.
+    void exitRequested();
+    // An apply ended and its settings files were written.
+    void applyFinished(bool sentToMouse);
+
+protected:
+    void initWindow() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void InitMainWindow();
+    void LoadSettings();
+    void StartDeviceLink();
+    void BindControls();
+    void ShowSection(const QString& selector);
+    void OpenWebsite();
+    void HideToTray();
+    void ExitApplication();
+    void SetBusy(bool busy);
+    QString DeviceLabelText() const;
+    template <class F>
+    void ForEachPage(F&& f) {
+        for (auto& p : m_pages)
+            if (p)
+                f(*p);
+    }
+
+    ShellSetup m_setup;
+    DeviceDescription m_device;
+    ConfigurationState m_state;
+    std::unique_ptr<ProfileBarRules> m_rules;
+    CProfileBar m_profileBar;
+    ShellPages m_pages;
+    QIcon m_icon;
+    TrayIcon* m_tray = nullptr;
+    QPointer<CDPIMsg> m_dpiPopup;
+    std::unique_ptr<MessageReceiver> m_deviceMessages;
+    std::unique_ptr<DeviceLink> m_link; // destroyed first: its last applies still report here
+    bool m_trayAvailable = false;
+    bool m_updaterLaunched = false;
+    bool m_exiting = false;
+    bool m_noDeviceMessageOpen = false;
+    int m_pendingApplies = 0;
+};
+
+} // namespace clicksmith

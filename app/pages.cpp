@@ -1,0 +1,14 @@
+// Where the pages join the program: each page's folder adds its page here and links its library
+// into clicksmith_pages (app/CMakeLists.txt). A page that is not a CPage itself joins through a
+// small adapter that forwards the calls of app/page.h to it.
+
+#include "app/page.h"
+
+namespace clicksmith {
+
+ShellPages CreatePages(CMainWnd& main) {
+    (void)main;
+    return {};
+}
+
+} // namespace clicksmith

@@ -1,0 +1,21 @@
+#pragma once
+
+// The shell's window messages and log category.
+
+#include <QLoggingCategory>
+
+namespace clicksmith {
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+// Beside the toolkit's 1025 (tray icon) and 1027 (menu command) and the device link's 1129,
+// 1325 and 1326.
+inline constexpr int kMsgSecondInstance = 1037;
+inline constexpr int kMsgRefreshButtons = 1127;
+inline constexpr int kMsgHookKeyboard = 1280;
+inline constexpr int kMsgHookMouse = 1281;
+
+inline constexpr int kDpiPopupTimer = 52;
+inline constexpr int kDpiPopupMs = 2000;
+
+} // namespace clicksmith

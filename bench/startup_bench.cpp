@@ -1,0 +1,292 @@
+// The shell's start and its UI thread while an apply runs:
+// - start-up to the main window shown, as a ratio to a minimal Qt window's start measured in the
+//   same run (goal <= 1.5);
+// - peak memory (ru_maxrss) of that start, as a ratio to the minimal window's (goal <= 1.3);
+// - the longest stall of the UI thread while applies run with the mouse's real pauses (goal
+//   under 16 ms, printed as a ratio to 16 ms).
+// Each start runs in a child process of its own on the offscreen platform (or the one
+// QT_QPA_PLATFORM names); the staged build folder (this program's) gives the skin, Data.ini and
+// the virtual mouse. Built twice: as the benchmark, and with CLICKSMITH_BENCH_BASELINE as the
+// minimal window alone, linked to Qt Widgets only.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+// Tells the parent when the window was on the screen, then ends at once.
+[[noreturn]] void ReportShown(QWidget& window) {
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    std::printf("shown %lld\n", NowNs());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+} // namespace
+
+#ifdef CLICKSMITH_BENCH_BASELINE
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(800, 572);
+    window.show();
+    ReportShown(window);
+}
+
+#else
+
+#include "app/main_wnd.h"
+#include "app/startup.h"
+#include "platform/ui/skin.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace clicksmith;
+
+namespace {
+
+constexpr int kRuns = 7;
+
+long long ThreadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+QString BinFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+// A benchmark leaves the desktop's pointer alone.
+class UnchangedPointer final : public PointerSettings {
+public:
+    void SetDoubleClickTime(int) override {}
+    void SetMouseAcceleration(int, int, int) override {}
+    void SetPointerSpeed(int) override {}
+    void SetWheelScrollLines(int) override {}
+};
+
+// The staged model with the mouse's real pauses.
+ShellSetup StagedSetup(const QString& dataFolder) {
+    ShellSetup setup;
+    setup.pointer = std::make_unique<UnchangedPointer>();
+    setup.paths = DataPaths(BinFolder(), dataFolder);
+    setup.deviceKind = QStringLiteral("sim");
+    setup.loadDevice = [] {
+        return std::make_unique<DeviceLibrary>(BinFolder() + "/libclicksmith-device-sim.so");
+    };
+    setup.createPages = &CreatePages;
+    return setup;
+}
+
+void PrepareSkin(QApplication& app) {
+    const QString skin = BinFolder() + "/res";
+    Skin::setFolder(skin);
+    app.setStyleSheet(LoadStyleSheet(skin));
+}
+
+// The utility's start, as RunClicksmith does it, up to the window on the screen.
+[[noreturn]] void ShellChild(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    PrepareSkin(app);
+    QTemporaryDir data;
+    CMainWnd window(StagedSetup(data.path()));
+    if (!window.create()) {
+        std::fprintf(stderr, "the window cannot be built: %s\n", qPrintable(window.errorString()));
+        std::_Exit(2);
+    }
+    window.centerWindow();
+    if (!window.ShowAtStart()) {
+        std::fprintf(stderr, "the virtual mouse was not ready\n");
+        std::_Exit(2);
+    }
+    window.show();
+    ReportShown(window);
+}
+
+// Applies with the real pauses while a 1 ms timer watches the UI thread; prints the longest gap.
+[[noreturn]] void StallChild(int argc, char** argv) {
+    QApplication app(argc, argv);
+    PrepareSkin(app);
+    QTemporaryDir data;
+    CMainWnd window(StagedSetup(data.path()));
+    if (!window.create())
+        std::_Exit(2);
+    window.show();
+    // The first paint of the whole window is the start's cost, not the apply's.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    int finished = 0;
+    QObject::connect(&window, &CMainWnd::applyFinished, [&] { ++finished; });
+    // A tick every millisecond. Between two ticks the UI thread either worked (its own CPU time
+    // grew: a stall the user feels) or waited to be scheduled (the machine's load, not ours).
+    QElapsedTimer sinceTick;
+    qint64 longestBusyNs = 0;
+    qint64 longestGapNs = 0;
+    qint64 lastCpuNs = ThreadCpuNs();
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const qint64 cpu = ThreadCpuNs();
+        longestBusyNs = std::max(longestBusyNs, cpu - lastCpuNs);
+        longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
+        lastCpuNs = cpu;
+        sinceTick.start();
+    });
+    constexpr int kApplies = 3;
+    sinceTick.start();
+    watch.start();
+    QEventLoop loop; // the running utility waits in its event loop, not in a spin
+    QObject::connect(&window, &CMainWnd::applyFinished, &loop, [&] {
+        if (finished == kApplies)
+            loop.quit();
+    });
+    for (int i = 0; i < kApplies; ++i)
+        window.PostApply(); // the click's own work is part of what the user waits for
+    loop.exec();
+    std::printf("stall %lld %lld\n", longestBusyNs, longestGapNs);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct Run {
+    double startMs = 0;
+    long maxRssKb = 0;
+    long long value = -1;  // what the child printed
+    long long second = -1; // a second number, when it printed one
+};
+
+// Starts `program` with `args`, reads its one line "<word> <number>", and waits for it.
+Run RunChild(const std::string& program, const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    const long long spawned = NowNs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        std::_Exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Run run;
+    run.maxRssKb = usage.ru_maxrss;
+    const auto space = text.find(' ');
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && space != std::string::npos) {
+        char* end = nullptr;
+        run.value = std::strtoll(text.c_str() + space + 1, &end, 10);
+        if (end && *end == ' ')
+            run.second = std::strtoll(end + 1, nullptr, 10);
+        run.startMs = double(run.value - spawned) / 1e6;
+    }
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--shell") == 0)
+        ShellChild(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--stall") == 0)
+        StallChild(argc, argv);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return 1;
+    const std::string me = self;
+    const std::string folder = me.substr(0, me.rfind('/'));
+    const std::string baseline = folder + "/clicksmith-bench-startup-baseline";
+
+    // Alternated, so that a change in the machine's load falls on both alike.
+    std::vector<double> minimalMs, shellMs, minimalKb, shellKb;
+    for (int i = 0; i < kRuns; ++i) {
+        const Run minimal = RunChild(baseline, {});
+        const Run shell = RunChild(me, {"--shell"});
+        if (minimal.value < 0 || shell.value < 0) {
+            std::fprintf(stderr, "a start failed (minimal %lld, shell %lld)\n", minimal.value,
+                         shell.value);
+            return 1;
+        }
+        minimalMs.push_back(minimal.startMs);
+        shellMs.push_back(shell.startMs);
+        minimalKb.push_back(double(minimal.maxRssKb));
+        shellKb.push_back(double(shell.maxRssKb));
+    }
+    const Run stall = RunChild(me, {"--stall"});
+    if (stall.value < 0) {
+        std::fprintf(stderr, "the apply run failed\n");
+        return 1;
+    }
+
+    const double startRatio = Median(shellMs) / Median(minimalMs);
+    const double memoryRatio = Median(shellKb) / Median(minimalKb);
+    const double stallMs = double(stall.value) / 1e6;
+    const double gapMs = double(stall.second) / 1e6;
+    std::printf("start-up to the window shown: %.2f x a minimal Qt window (%.0f ms / %.0f ms, "
+                "median of %d; goal <= 1.5)\n",
+                startRatio, Median(shellMs), Median(minimalMs), kRuns);
+    std::printf("peak memory: %.2f x a minimal Qt window (%.0f KiB / %.0f KiB; goal <= 1.3)\n",
+                memoryRatio, Median(shellKb), Median(minimalKb));
+    std::printf("longest UI stall while 3 applies ran: %.2f x 16 ms (%.1f ms of work between two "
+                "1 ms ticks; goal < 1)\n",
+                stallMs / 16.0, stallMs);
+    std::printf("  longest wait between ticks, the machine's load included: %.1f ms\n", gapMs);
+    return 0;
+}
+
+#endif

@@ -1,0 +1,328 @@
+// The main window on the built skin and the virtual mouse: start, tray and restore, sections,
+// apply, device events, menus, the DPI pop-up and the firmware check.
+
+#include "shell_test_support.h"
+
+#include "config/key_tables.h"
+#include "config/names.h"
+#include "performance/dpi_popup.h"
+#include "platform/ui/language.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/post.h"
+#include "platform/ui/skin.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace clicksmith::test {
+namespace {
+
+void Click(CMainWnd& window, const char* name) {
+    ASSERT_TRUE(ModalScript::click(window, QLatin1String(name))) << name;
+}
+
+int32_t SavedSelection(const QString& dataBin) {
+    QFile file(dataBin);
+    int32_t index = -1;
+    if (file.open(QIODevice::ReadOnly))
+        file.read(reinterpret_cast<char*>(&index), sizeof index);
+    return index;
+}
+
+TEST_F(ShellTest, TheWindowShowsAtStartOnlyWithAReadyMouseAndNoArguments) {
+    struct Case {
+        bool commandLineEmpty;
+        bool plugged;
+        bool shown;
+    };
+    for (const Case c :
+         {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.commandLineEmpty << c.plugged);
+        Sim::Reset();
+        if (!c.plugged)
+            Sim::Unplug();
+        ShellSetup setup = MakeSetup();
+        setup.commandLineEmpty = c.commandLineEmpty;
+        CMainWnd& window = Start(std::move(setup));
+        EXPECT_EQ(window.ShowAtStart(), c.shown);
+        EXPECT_NE(window.trayIcon(), nullptr);
+        EXPECT_EQ(window.size(), QSize(800, 572));
+        window_.reset();
+        Sim::Flush();
+    }
+}
+
+TEST_F(ShellTest, PagesAreSetUpInOrderAndShowTheLoadedProfile) {
+    Start();
+    for (FakePage* page : pages_)
+        EXPECT_EQ(page->calls.mid(0, 3), (QStringList{"init", "lists", "refresh"}));
+    // The settings folder was filled at the first start.
+    EXPECT_TRUE(QFile::exists(DataFile("profile.bin")));
+    EXPECT_TRUE(QFile::exists(DataFile("Data.bin")));
+}
+
+TEST_F(ShellTest, TheCloseButtonHidesToTheTrayAndASecondStartBringsItBack) {
+    CMainWnd& window = Start();
+    QSignalSpy exits(&window, &CMainWnd::exitRequested);
+    window.show();
+    Click(window, names::kExitBtn);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(exits.size(), 0);
+
+    post(&window, kMsgSecondInstance);
+    EXPECT_TRUE(RunUntil([&] { return window.isVisible(); }));
+
+    window.showMinimized();
+    post(&window, kMsgTrayIcon, 0, kMouseLeftButtonUp);
+    EXPECT_TRUE(RunUntil([&] { return !window.isMinimized(); }));
+
+    // The tray menu's "exit", chosen with the window hidden, ends the utility.
+    window.hide();
+    post(&window, kMsgTrayIcon, 0, kMouseRightButtonUp);
+    PopupMenu* menu = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (menu = window.findChild<PopupMenu*>()) != nullptr; }));
+    ASSERT_NE(menu->item("configuration"), nullptr);
+    ASSERT_NE(menu->item("exit"), nullptr);
+    menu->item("exit")->trigger();
+    EXPECT_TRUE(RunUntil([&] { return exits.size() == 1; }));
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ShellTest, WithoutANotificationAreaClosingEndsTheUtility) {
+    ShellSetup setup = MakeSetup();
+    setup.trayAvailable = false;
+    CMainWnd& window = Start(std::move(setup));
+    QSignalSpy exits(&window, &CMainWnd::exitRequested);
+    window.show();
+    Click(window, names::kExitBtn);
+    EXPECT_EQ(exits.size(), 1);
+}
+
+TEST_F(ShellTest, RestoringWithoutAMouseWarnsOnceWhateverAsksAgain) {
+    Sim::Unplug();
+    CMainWnd& window = Start();
+    bool coverShown = false;
+    ModalScript::answerNext(
+        {.run =
+             [&](SkinWindow&) {
+                 coverShown =
+                     window.findChild<QWidget*>(names::kDisableWindowVer)->isVisibleTo(&window);
+                 // More requests while the message is open add no second.
+                 post(&window, kMsgSecondInstance);
+                 post(&window, kMsgTrayIcon, 0, kMouseLeftButtonUp);
+                 window.DispatchMenuCommand("configuration");
+                 QTest::qWait(50);
+             },
+         .click = names::kOkBtn});
+    post(&window, kMsgTrayIcon, 0, kMouseLeftButtonUp);
+    EXPECT_TRUE(RunUntil([] { return ModalScript::pendingAnswers() == 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(ModalScript::shown(), QStringList{"MsgWnd"});
+    EXPECT_TRUE(coverShown);
+    EXPECT_FALSE(window.findChild<QWidget*>(names::kDisableWindowVer)->isVisibleTo(&window));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.noDeviceMessageOpen());
+}
+
+TEST_F(ShellTest, UnpluggingHidesTheWindowAndPluggingInKeepsItHidden) {
+    CMainWnd& window = Start();
+    window.show();
+    Sim::Unplug();
+    EXPECT_TRUE(RunUntil([&] { return !window.isVisible(); }));
+    Sim::PlugIn();
+    EXPECT_TRUE(RunUntil([&] { return window.deviceLink()->deviceReady(); }));
+    EXPECT_FALSE(window.isVisible());
+    post(&window, kMsgTrayIcon, 0, kMouseLeftButtonUp);
+    EXPECT_TRUE(RunUntil([&] { return window.isVisible(); }));
+}
+
+TEST_F(ShellTest, SectionSelectorsSwitchTheTabs) {
+    CMainWnd& window = Start();
+    auto* config = Control<QStackedWidget>(names::kConfigTab);
+    auto* mainTab = Control<QStackedWidget>(names::kMainTab);
+    ASSERT_TRUE(config && mainTab);
+    Click(window, names::kPerformanceBtn);
+    EXPECT_EQ(config->currentIndex(), 0);
+    EXPECT_EQ(mainTab->currentIndex(), 1);
+    Click(window, names::kMacroBtn); // only the outer tab
+    EXPECT_EQ(config->currentIndex(), 1);
+    EXPECT_EQ(mainTab->currentIndex(), 1);
+    Click(window, names::kLightBtn);
+    EXPECT_EQ(config->currentIndex(), 0);
+    EXPECT_EQ(mainTab->currentIndex(), 2);
+    Click(window, names::kGunBtn);
+    EXPECT_EQ(config->currentIndex(), 2);
+    Click(window, names::kKeyBtn);
+    EXPECT_EQ(config->currentIndex(), 0);
+    EXPECT_EQ(mainTab->currentIndex(), 0);
+}
+
+TEST_F(ShellTest, ApplySendsTheActiveProfileAndThenSavesTheSettings) {
+    CMainWnd& window = Start();
+    Click(window, names::kAddProfileBtn);
+    ASSERT_EQ(window.state().active_profile_index, 1);
+    EXPECT_EQ(SavedSelection(DataFile("Data.bin")), 0); // switching saves nothing
+    window.ActiveProfile().button_mode = 1;
+
+    QSignalSpy finished(&window, &CMainWnd::applyFinished);
+    Click(window, names::kApplyBtn);
+    EXPECT_TRUE(Control(names::kRingVer)->isVisibleTo(&window));
+    ASSERT_TRUE(RunUntil([&] { return finished.size() == 1; }));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_FALSE(Control(names::kRingVer)->isVisibleTo(&window));
+
+    const SimMemory mouse = Sim::Memory();
+    EXPECT_EQ(mouse.button_mode, 2);
+    EXPECT_GE(mouse.commits, 1u);
+    EXPECT_EQ(mouse.counters.bad_checksums, 0u);
+    EXPECT_EQ(mouse.counters.bad_parameters, 0u);
+    EXPECT_EQ(SavedSelection(DataFile("Data.bin")), 1);
+    EXPECT_EQ(QFile(DataFile("profile.bin")).size(), 2 * qint64(sizeof(ProfileRecord)));
+}
+
+TEST_F(ShellTest, AMouseDpiSwitchUpdatesOnePopupThatClosesTwoSecondsAfterTheLast) {
+    CMainWnd& window = Start();
+    const int stage3 = window.ActiveProfile().dpi_stage_value[2];
+    ASSERT_EQ(Sim::PressDpiButton(3), 1);
+    ASSERT_TRUE(RunUntil([&] { return window.dpiPopup() != nullptr; }));
+    EXPECT_EQ(window.ActiveProfile().dpi_stage_current, 2);
+    EXPECT_TRUE(pages_[kPerformancePage]->calls.contains("stage 2"));
+    CDPIMsg* popup = window.dpiPopup();
+    EXPECT_EQ(popup->text(), "DPI :" + DpiValueText(stage3, 3335));
+    EXPECT_EQ(popup->geometry(), QRect(CDPIMsg::kPosition, CDPIMsg::kSize));
+    EXPECT_TRUE(popup->isVisible()); // over whatever is on the screen, the window hidden or not
+    EXPECT_FALSE(popup->isActiveWindow());
+
+    // Three reports 500 ms apart keep the one window, which shows the last.
+    QElapsedTimer sinceLast;
+    for (int value : {12, 14, 16}) {
+        QTest::qWait(500);
+        post(&window, kMsgDpiPopup, 0, value);
+        sinceLast.start();
+        ASSERT_TRUE(RunUntil([&] { return popup->text().endsWith(QString::number(value * 100)); }));
+        EXPECT_EQ(window.dpiPopup(), popup);
+    }
+    EXPECT_EQ(popup->text(), "DPI :1600");
+    EXPECT_EQ(window.findChildren<CDPIMsg*>().size(), 1);
+    // Still there well after the first report's two seconds, gone two seconds after the last.
+    QTest::qWait(kDpiPopupMs * 3 / 4 - int(sinceLast.elapsed()));
+    EXPECT_EQ(window.dpiPopup(), popup);
+    ASSERT_TRUE(RunUntil([&] { return window.dpiPopup() == nullptr; }, 5000));
+}
+
+TEST_F(ShellTest, MenuCommandsReachTheirTargetsByNameInAnyCase) {
+    CMainWnd& window = Start();
+    struct Case {
+        const char* name;
+        PageSlot page;
+    };
+    for (const Case c : {Case{"Rename_Macro", kMacroPage}, Case{"EXPORT_PW_MACRO_DIR", kMacroPage},
+                         Case{"import_gun", kGunPage}, Case{"Rename_Gun_Dir", kGunPage},
+                         Case{"dpi_cycle", kButtonPage}, Case{"Left_Click", kButtonPage}}) {
+        post(&window, kMsgMenuCommand, 0, 0, QLatin1String(c.name));
+        EXPECT_TRUE(RunUntil([&] {
+            return pages_[c.page]->calls.contains("menu " + QLatin1String(c.name));
+        })) << c.name;
+    }
+    // The profile bar's commands open their file dialogs, in any case too.
+    post(&window, kMsgMenuCommand, 0, 0, QStringLiteral("Import_Profile"));
+    post(&window, kMsgMenuCommand, 0, 0, QStringLiteral("EXPORT_PROFILE"));
+    ASSERT_TRUE(RunUntil([] { return ModalScript::fileDialogs()->requests().size() == 2; }));
+    EXPECT_EQ(ModalScript::fileDialogs()->requests()[0].mode, FileRequest::Mode::Open);
+    EXPECT_EQ(ModalScript::fileDialogs()->requests()[1].mode, FileRequest::Mode::Save);
+}
+
+TEST_F(ShellTest, CommandsForPagesNotBuiltAreIgnored) {
+    ShellSetup setup = MakeSetup();
+    setup.createPages = nullptr;
+    CMainWnd& window = Start(std::move(setup));
+    for (const char* name : {"rename_macro", "import_gun_dir", "dpi_cycle"})
+        window.DispatchMenuCommand(QLatin1String(name));
+    post(&window, kMsgRefreshButtons);
+    post(&window, kMsgHookKeyboard, 65, 1);
+    EXPECT_TRUE(Sim::PressDpiButton(2));
+    EXPECT_TRUE(RunUntil([&] { return window.dpiPopup() != nullptr; }));
+}
+
+TEST_F(ShellTest, WindowMessagesForPagesReachThem) {
+    CMainWnd& window = Start();
+    post(&window, kMsgRefreshButtons);
+    post(&window, kMsgHookMouse, 1, 2);
+    EXPECT_TRUE(RunUntil([&] {
+        return pages_[kButtonPage]->calls.contains("message 1127") &&
+               pages_[kMacroPage]->calls.contains("message 1281");
+    }));
+}
+
+TEST_F(ShellTest, TheFirmwareCheckOffersTheUpdater) {
+    WriteInstall({"Ver_L=5"});
+    ModalScript::answerNext({.click = names::kCancelBtn});
+    EXPECT_FALSE(Start().updaterLaunched());
+    EXPECT_TRUE(launched_.isEmpty());
+    window_.reset();
+
+    ModalScript::answerNext({.click = names::kOkBtn});
+    EXPECT_TRUE(Start().updaterLaunched());
+    EXPECT_EQ(launched_, QStringList{dir_.filePath("Update/clicksmith-updater")});
+    EXPECT_EQ(ModalScript::shown(), (QStringList{"MsgWnd", "MsgWnd"}));
+
+    // No check at all when the model turns it off.
+    window_.reset();
+    WriteInstall({"Ver_L=5", "Update=0"});
+    EXPECT_FALSE(Start().updaterLaunched());
+    EXPECT_EQ(ModalScript::shown().size(), 2);
+}
+
+TEST_F(ShellTest, TheHeaderNamesTheDevice) {
+    Start();
+    auto* label = Control<QLabel>(names::kDeviceLabel);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), Language::global().contains(names::kVirtualMouseText)
+                                 ? Language::global().text(names::kVirtualMouseText)
+                                 : QStringLiteral("Virtual mouse"));
+
+    // The real mouse is named with the ids it is looked for by.
+    window_.reset();
+    ShellSetup setup = MakeSetup();
+    setup.deviceKind = QStringLiteral("hid");
+    Start(std::move(setup));
+    EXPECT_TRUE(Control<QLabel>(names::kDeviceLabel)->text().endsWith(" 04D9:A09F"));
+}
+
+TEST_F(ShellTest, TheLogoOpensTheWebsiteAndNothingElse) {
+    CMainWnd& window = Start();
+    QTemporaryDir lang;
+    struct Case {
+        const char* value;
+        const char* opened; // "" for nothing
+    };
+    const Case cases[] = {{"https://example.org/mouse", "https://example.org/mouse"},
+                          {"www.example.org", "http://www.example.org"},
+                          {"", ""},
+                          {"file:///etc/passwd", ""},
+                          {"/usr/bin/xterm", ""},
+                          {"javascript:alert(1)", ""}};
+    for (const Case& c : cases) {
+        QFile file(lang.filePath("lan.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("<Language><Text key=\"website_text\" value=\"") + c.value +
+                   "\"/></Language>");
+        file.close();
+        Language::global().load(file.fileName());
+        opened_.clear();
+        Click(window, names::kLogoBtn);
+        EXPECT_EQ(opened_.isEmpty() ? QString() : opened_[0].toString(),
+                  QString::fromLatin1(c.opened))
+            << c.value;
+    }
+    Skin::setFolder(SkinFolder()); // the skin's texts again
+}
+
+} // namespace
+} // namespace clicksmith::test
