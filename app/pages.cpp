@@ -3,12 +3,14 @@
 // small adapter that forwards the calls of app/page.h to it.
 
 #include "app/page.h"
+#include "buttons/button_page_adapter.h"
 
 namespace clicksmith {
 
 ShellPages CreatePages(CMainWnd& main) {
-    (void)main;
-    return {};
+    ShellPages pages;
+    pages[kButtonPage] = std::make_unique<ButtonPageAdapter>(main);
+    return pages;
 }
 
 } // namespace clicksmith

@@ -1,0 +1,133 @@
+#include "buttons/input_hook.h"
+
+#include "config/paths.h"
+#include "plugins/inputhook-x11/inputhook_abi.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStringList>
+
+namespace clicksmith {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcInputHook, "clicksmith.inputhook")
+
+using VersionFn = int (*)();
+using ErrorFn = const char* (*)();
+using InstallFn = int (*)(ClicksmithPostFn, void*);
+using RemoveFn = int (*)();
+using EnableFn = int (*)(int);
+
+} // namespace
+
+struct InputHookLibrary::Exports {
+    ErrorFn lastError = nullptr;
+    InstallFn installhook = nullptr;
+    RemoveFn removehook = nullptr;
+    EnableFn enablehook = nullptr;
+    InstallFn installmousehook = nullptr;
+    RemoveFn removemousehook = nullptr;
+    EnableFn enablemousehook = nullptr;
+};
+
+QString InputHookLibrary::DefaultPath() {
+    return QDir(DataPaths::PluginFolder()).filePath(QLatin1String(kFileName));
+}
+
+std::unique_ptr<InputHookLibrary> InputHookLibrary::LoadDefault() {
+    return std::make_unique<InputHookLibrary>(DefaultPath());
+}
+
+InputHookLibrary::InputHookLibrary(const QString& path) : m_exports(std::make_unique<Exports>()) {
+    if (!QFileInfo::exists(path)) {
+        m_error = QStringLiteral("input-hook plug-in not found: %1").arg(path);
+        qCWarning(lcInputHook).noquote() << m_error;
+        return;
+    }
+    m_library.setFileName(path);
+    // Never unloaded: the plug-in's reader thread may outlive a quick release.
+    m_library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!m_library.load()) {
+        m_error = QStringLiteral("cannot load input-hook plug-in %1: %2")
+                      .arg(path, m_library.errorString());
+        qCWarning(lcInputHook).noquote() << m_error;
+        return;
+    }
+    m_loaded = bind();
+    if (!m_loaded) {
+        *m_exports = Exports{};
+        qCWarning(lcInputHook).noquote() << m_error;
+    }
+}
+
+InputHookLibrary::~InputHookLibrary() = default;
+
+bool InputHookLibrary::bind() {
+    QStringList missing;
+    auto find = [&]<class Fn>(Fn& slot, const char* name) {
+        slot = reinterpret_cast<Fn>(m_library.resolve(name));
+        if (!slot)
+            missing << QString::fromLatin1(name);
+    };
+    VersionFn version = nullptr;
+    find(version, "Clicksmith_InputHookAbiVersion");
+    find(m_exports->lastError, "Clicksmith_InputHookLastError");
+    find(m_exports->installhook, "installhook");
+    find(m_exports->removehook, "removehook");
+    find(m_exports->enablehook, "enablehook");
+    find(m_exports->installmousehook, "installmousehook");
+    find(m_exports->removemousehook, "removemousehook");
+    find(m_exports->enablemousehook, "enablemousehook");
+    if (!missing.isEmpty()) {
+        m_error = QStringLiteral("input-hook plug-in %1 lacks %2")
+                      .arg(m_library.fileName(), missing.join(QStringLiteral(", ")));
+        return false;
+    }
+    if (const int abi = version(); abi != CLICKSMITH_INPUTHOOK_ABI_VERSION) {
+        m_error = QStringLiteral("input-hook plug-in %1 has interface version %2, not %3")
+                      .arg(m_library.fileName())
+                      .arg(abi)
+                      .arg(CLICKSMITH_INPUTHOOK_ABI_VERSION);
+        return false;
+    }
+    return true;
+}
+
+QString InputHookLibrary::errorString() const {
+    if (!m_loaded)
+        return m_error;
+    const char* text = m_exports->lastError();
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+bool InputHookLibrary::installhook(HookPostFn post, void* target) {
+    return m_loaded && m_exports->installhook(post, target) != 0;
+}
+
+void InputHookLibrary::removehook() {
+    if (m_loaded)
+        m_exports->removehook();
+}
+
+void InputHookLibrary::enablehook(bool on) {
+    if (m_loaded)
+        m_exports->enablehook(on ? 1 : 0);
+}
+
+bool InputHookLibrary::installmousehook(HookPostFn post, void* target) {
+    return m_loaded && m_exports->installmousehook(post, target) != 0;
+}
+
+void InputHookLibrary::removemousehook() {
+    if (m_loaded)
+        m_exports->removemousehook();
+}
+
+void InputHookLibrary::enablemousehook(bool on) {
+    if (m_loaded)
+        m_exports->enablemousehook(on ? 1 : 0);
+}
+
+} // namespace clicksmith

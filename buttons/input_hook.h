@@ -1,0 +1,72 @@
+#pragma once
+
+// The input-hook plug-in as its users need it: the keyboard and mouse hooks of the C interface in
+// plugins/inputhook-x11/inputhook_abi.h. A plug-in that is missing, lacks an operation or has
+// another interface version is "unavailable": its operations then do nothing, and callers are
+// expected to ask isAvailable() first and tell the user that input cannot be captured.
+
+#include <QLibrary>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace clicksmith {
+
+using HookPostFn = void (*)(void* target, int msg, intptr_t wParam, intptr_t lParam);
+
+inline constexpr int kHookKeyMessage = 0x500; // wParam: virtual key; lParam: 0 press, else release
+inline constexpr int kHookMouseMessage =
+    0x501; // wParam: mouse message; lParam: extra button, wheel
+
+class InputHook {
+public:
+    virtual ~InputHook() = default;
+
+    virtual bool isAvailable() const = 0;
+    // Why input cannot be captured: the load failure, or the plug-in's last error.
+    virtual QString errorString() const = 0;
+
+    // True when the plug-in installed the hook; false when it could not (no display, say).
+    virtual bool installhook(HookPostFn post, void* target) = 0;
+    virtual void removehook() = 0;
+    virtual void enablehook(bool on) = 0;
+    virtual bool installmousehook(HookPostFn post, void* target) = 0;
+    virtual void removemousehook() = 0;
+    virtual void enablemousehook(bool on) = 0;
+};
+
+class InputHookLibrary final : public InputHook {
+public:
+    static constexpr char kFileName[] = "libclicksmith-inputhook-x11.so";
+
+    // The plug-in beside the other plug-ins (DataPaths::PluginFolder).
+    static QString DefaultPath();
+    static std::unique_ptr<InputHookLibrary> LoadDefault();
+
+    explicit InputHookLibrary(const QString& path);
+    ~InputHookLibrary() override;
+    InputHookLibrary(const InputHookLibrary&) = delete;
+    InputHookLibrary& operator=(const InputHookLibrary&) = delete;
+
+    bool isAvailable() const override { return m_loaded; }
+    QString errorString() const override;
+
+    bool installhook(HookPostFn post, void* target) override;
+    void removehook() override;
+    void enablehook(bool on) override;
+    bool installmousehook(HookPostFn post, void* target) override;
+    void removemousehook() override;
+    void enablemousehook(bool on) override;
+
+private:
+    struct Exports;
+    bool bind();
+
+    QLibrary m_library;
+    std::unique_ptr<Exports> m_exports;
+    bool m_loaded = false;
+    QString m_error;
+};
+
+} // namespace clicksmith
