@@ -41,8 +41,10 @@ QString DataPaths::PluginFolder() {
 }
 
 DataPaths DataPaths::FromEnvironment() {
-    const QString exeFolder = ExecutableFolder();
+    return ForExecutableFolder(ExecutableFolder());
+}
 
+DataPaths DataPaths::ForExecutableFolder(const QString& exeFolder) {
     QString install = exeFolder;
     if (!IsFolder(InFolder(exeFolder, QStringLiteral("res"))))
         install = QStringLiteral(CLICKSMITH_INSTALL_PREFIX "/share/clicksmith");

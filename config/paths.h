@@ -14,6 +14,8 @@ class DataPaths {
 public:
     // Resolved from the running executable and the environment; needs no QCoreApplication.
     static DataPaths FromEnvironment();
+    // The same rules for an executable in `exeFolder`.
+    static DataPaths ForExecutableFolder(const QString& exeFolder);
 
     // Explicit folders, for tests and the command-line tool. An empty `deviceIni` means Data.ini
     // in the install folder.

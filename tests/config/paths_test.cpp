@@ -79,13 +79,23 @@ TEST(DataPaths, TheEnvironmentChoosesTheSettingsFolder) {
     }
 }
 
-TEST(DataPaths, AnExecutableWithoutASkinUsesTheInstallPrefix) {
-    const QString exeFolder = DataPaths::ExecutableFolder();
-    EXPECT_EQ(QFileInfo(exeFolder).canonicalFilePath(),
+TEST(DataPaths, TheExecutablesFolderDecidesWhereTheSkinAndTheSettingsAre) {
+    EXPECT_EQ(QFileInfo(DataPaths::ExecutableFolder()).canonicalFilePath(),
               QFileInfo(CLICKSMITH_BIN_DIR).canonicalFilePath());
-    if (QFileInfo(exeFolder + "/res").isDir())
-        GTEST_SKIP() << "this build's bin folder holds a skin";
-    EXPECT_TRUE(DataPaths::FromEnvironment().installFolder().endsWith("/share/clicksmith"));
+    const ScopedEnv noDataDir("CLICKSMITH_DATA_DIR", QString());
+    QTemporaryDir bare;
+    QTemporaryDir portable;
+    QDir(portable.path()).mkpath("res");
+    QDir(portable.path()).mkpath("Data");
+
+    const DataPaths installed = DataPaths::ForExecutableFolder(bare.path());
+    EXPECT_TRUE(installed.installFolder().endsWith("/share/clicksmith"));
+    EXPECT_TRUE(installed.settingsFolder().endsWith("/clicksmith/Data"));
+    EXPECT_FALSE(installed.settingsFolder().startsWith(bare.path()));
+
+    const DataPaths beside = DataPaths::ForExecutableFolder(portable.path());
+    EXPECT_EQ(beside.installFolder(), portable.path());
+    EXPECT_EQ(beside.settingsFolder(), portable.path() + "/Data");
 }
 
 } // namespace
