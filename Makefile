@@ -30,6 +30,7 @@ sanitize: deps
 bench: build
 	$(BUILD)/bin/clicksmith-bench-storage
 	$(BUILD)/bin/clicksmith-bench-apply
+	$(BUILD)/bin/clicksmith-bench-startup
 
 # The staged build tree with the virtual mouse; its settings stay in $(BUILD)/run-data.
 run: build
