@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStackedWidget>
 #include <QUiLoader>
 
 namespace clicksmith {
@@ -30,7 +31,13 @@ public:
             palette->setObjectName(name);
             return palette;
         }
-        return QUiLoader::createWidget(className, parent, name);
+        QWidget* widget = QUiLoader::createWidget(className, parent, name);
+        // The loader builds a page of a stack without a parent and moves it in once its controls
+        // are built; under the application's style sheet that move styles them all a second time.
+        // Placed now, while it is empty, the move later finds it in place.
+        if (widget && !widget->parentWidget() && qobject_cast<QStackedWidget*>(parent))
+            widget->setParent(parent);
+        return widget;
     }
 };
 

@@ -8,12 +8,14 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QXmlStreamReader>
 
 namespace clicksmith {
 
@@ -28,6 +30,35 @@ QTimer* skinTimer(QWidget* owner, int id) {
             return t;
     }
     return nullptr;
+}
+
+// Whether the top widget of the layout file asks for a window without a frame ("frameless"),
+// read ahead of the load. False when the file cannot be read or says nothing before its first
+// child: the loaded form has the last word.
+bool LayoutAsksFrameless(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&in);
+    int widgets = 0; // <widget> elements open
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("widget"))
+            return false;
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("widget")) {
+            if (++widgets > 1)
+                return false;
+        } else if (widgets == 1 && xml.name() == QLatin1String("layout")) {
+            return false;
+        } else if (widgets == 1 && xml.name() == QLatin1String("property") &&
+                   xml.attributes().value(QLatin1String("name")) == QLatin1String("frameless")) {
+            return xml.readNextStartElement() && xml.name() == QLatin1String("bool") &&
+                   xml.readElementText().trimmed() == QLatin1String("true");
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -52,9 +83,17 @@ bool SkinWindow::create(QWidget* owner, Qt::WindowFlags flags) {
         m_error = QStringLiteral("%1 is already created").arg(windowClassName());
         return false;
     }
+    // Owner and flags are set before the layout is loaded: set afterwards, they would unpolish
+    // and polish every loaded control again, as the application's style sheet follows the parent.
+    QWidget* oldOwner = parentWidget();
+    const Qt::WindowFlags oldFlags = windowFlags();
+    const bool framelessAhead = LayoutAsksFrameless(Skin::filePath(skinFile()));
+    setParent(owner,
+              flags | Qt::Window | (framelessAhead ? Qt::FramelessWindowHint : Qt::WindowFlags()));
     QString error;
     QWidget* form = Skin::loadLayout(skinFile(), this, &error);
     if (!form) {
+        setParent(oldOwner, oldFlags);
         m_error = error;
         qCWarning(lcUi).noquote() << windowClassName() << "cannot be built:" << error;
         return false;
@@ -69,10 +108,11 @@ bool SkinWindow::create(QWidget* owner, Qt::WindowFlags flags) {
         qCWarning(lcUi, "%s: the top widget should be a plain QWidget, not a %s",
                   qPrintable(skinFile()), m_form->metaObject()->className());
     m_form->setWindowFlags(Qt::Widget);
-    if (m_form->property("frameless").toBool())
-        flags |= Qt::FramelessWindowHint;
+    const bool frameless = m_form->property("frameless").toBool();
+    if (frameless != framelessAhead) // written where the look-ahead does not read it
+        setParent(owner,
+                  flags | Qt::Window | (frameless ? Qt::FramelessWindowHint : Qt::WindowFlags()));
     m_captionHeight = m_form->property("caption").toInt();
-    setParent(owner, flags | Qt::Window);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

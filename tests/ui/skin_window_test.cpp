@@ -3,10 +3,16 @@
 #include "platform/ui/language.h"
 #include "platform/ui/post.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -92,6 +98,101 @@ TEST_F(SkinWindowTest, CreateBuildsOnceAndShowsResourceTexts) {
     EXPECT_EQ(label->text(), "Configuration");
     setTextKey(label, QString()); // an empty key gives an empty label
     EXPECT_EQ(label->text(), "");
+}
+
+// Writes `text` as the layout `name` of a skin folder of its own.
+QString WriteLayout(const QTemporaryDir& folder, const QString& name, const QByteArray& text) {
+    QFile out(QDir(folder.path()).filePath(name));
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        return {};
+    return out.fileName();
+}
+
+// Counts how often each widget is styled: the style sheet hands every widget it styles to the
+// application's own style.
+class CountingStyle : public QProxyStyle {
+public:
+    CountingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    using QProxyStyle::polish;
+    void polish(QWidget* w) override {
+        ++styled[w->objectName()];
+        QProxyStyle::polish(w);
+    }
+    QHash<QString, int> styled;
+};
+
+TEST_F(SkinWindowTest, FramelessIsHonouredWhereverTheLayoutSaysIt) {
+    QTemporaryDir skin;
+    // The property after the first child: the window still has no frame.
+    ASSERT_FALSE(
+        WriteLayout(skin, "late.xml", R"(<ui version="4.0"><widget class="QWidget" name="f">
+  <widget class="QLabel" name="first_label"/>
+  <property name="frameless" stdset="0"><bool>true</bool></property>
+ </widget></ui>)")
+            .isEmpty());
+    // A child's property of that name is the child's own.
+    ASSERT_FALSE(
+        WriteLayout(skin, "child.xml", R"(<ui version="4.0"><widget class="QWidget" name="f">
+  <widget class="QWidget" name="inner">
+   <property name="frameless" stdset="0"><bool>true</bool></property>
+  </widget>
+ </widget></ui>)")
+            .isEmpty());
+    Skin::setFolder(skin.path());
+    TestWindow late(QStringLiteral("late.xml"));
+    ASSERT_TRUE(late.create());
+    EXPECT_TRUE(late.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(late.isWindow());
+    TestWindow child(QStringLiteral("child.xml"));
+    ASSERT_TRUE(child.create());
+    EXPECT_FALSE(child.windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    // A failed build leaves the window as it was: no owner, no flags of the layout.
+    QWidget owner;
+    TestWindow missing(QStringLiteral("no_such_layout.xml"));
+    EXPECT_FALSE(missing.create(&owner, Qt::Dialog));
+    EXPECT_EQ(missing.parentWidget(), nullptr);
+}
+
+TEST_F(SkinWindowTest, EveryControlOfAStackedLayoutIsStyledOnce) {
+    QTemporaryDir skin;
+    ASSERT_FALSE(
+        WriteLayout(skin, "stack.xml", R"(<ui version="4.0"><widget class="QWidget" name="f">
+  <property name="frameless" stdset="0"><bool>true</bool></property>
+  <widget class="QStackedWidget" name="outer">
+   <widget class="QStackedWidget" name="inner">
+    <widget class="QWidget" name="page_a"><widget class="QPushButton" name="a_btn"/></widget>
+    <widget class="QWidget" name="page_b"><widget class="QPushButton" name="b_btn"/></widget>
+   </widget>
+   <widget class="QWidget" name="page_c">
+    <widget class="QScrollArea" name="rows_area">
+     <property name="widgetResizable"><bool>true</bool></property>
+     <widget class="QWidget" name="rows"><widget class="QPushButton" name="row_btn"/></widget>
+    </widget>
+   </widget>
+  </widget>
+ </widget></ui>)")
+            .isEmpty());
+    Skin::setFolder(skin.path());
+    const QString oldSheet = qApp->styleSheet();
+    const QString oldStyle = QApplication::style()->name();
+    auto* counting = new CountingStyle; // the application takes it
+    QApplication::setStyle(counting);
+    qApp->setStyleSheet(QStringLiteral("QPushButton[role=\"x\"] { color: red; }"));
+    {
+        TestWindow w(QStringLiteral("stack.xml"));
+        ASSERT_TRUE(w.create());
+        w.show();
+        QCoreApplication::processEvents();
+        for (const char* name : {"f", "outer", "inner", "page_a", "a_btn", "page_b", "b_btn",
+                                 "page_c", "rows_area", "rows", "row_btn"})
+            EXPECT_EQ(counting->styled.value(QLatin1String(name)), 1) << name;
+        EXPECT_EQ(w.find<QStackedWidget>("inner")->currentWidget(), w.find<QWidget>("page_a"));
+        EXPECT_FALSE(w.find<QWidget>("page_b")->isVisibleTo(&w));
+        EXPECT_TRUE(w.find<QWidget>("b_btn") != nullptr);
+    }
+    qApp->setStyleSheet(oldSheet);
+    QApplication::setStyle(QStyleFactory::create(oldStyle));
 }
 
 TEST_F(SkinWindowTest, ModalRunsEndAsTheScriptSays) {
