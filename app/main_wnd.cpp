@@ -37,14 +37,6 @@ public:
     }
 };
 
-class UnchangedPointer final : public PointerSettings {
-public:
-    void SetDoubleClickTime(int) override {}
-    void SetMouseAcceleration(int, int, int) override {}
-    void SetPointerSpeed(int) override {}
-    void SetWheelScrollLines(int) override {}
-};
-
 std::unique_ptr<PointerSettings> SessionPointerSettings() {
 #ifdef CLICKSMITH_HAVE_SYSTEM
     return CreatePointerSettings();

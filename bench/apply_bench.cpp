@@ -50,19 +50,6 @@ double SleepsAloneMs(const std::vector<int>& pauses) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-class NoPause : public Pauser {
-public:
-    void Pause(int) override {}
-};
-
-class NoPointer : public PointerSettings {
-public:
-    void SetDoubleClickTime(int) override {}
-    void SetMouseAcceleration(int, int, int) override {}
-    void SetPointerSpeed(int) override {}
-    void SetWheelScrollLines(int) override {}
-};
-
 ProfileRecord FullProfile() {
     ProfileRecord p{};
     p.dpi_stage_count = 4;
@@ -124,7 +111,7 @@ int main() {
     }
 
     const ProfileRecord profile = FullProfile();
-    NoPointer pointer;
+    UnchangedPointer pointer;
 
     // Whole uploads with real pauses.
     {

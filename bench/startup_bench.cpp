@@ -86,15 +86,6 @@ QString BinFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
-// A benchmark leaves the desktop's pointer alone.
-class UnchangedPointer final : public PointerSettings {
-public:
-    void SetDoubleClickTime(int) override {}
-    void SetMouseAcceleration(int, int, int) override {}
-    void SetPointerSpeed(int) override {}
-    void SetWheelScrollLines(int) override {}
-};
-
 // The staged model with the mouse's real pauses.
 ShellSetup StagedSetup(const QString& dataFolder) {
     ShellSetup setup;

@@ -1,5 +1,6 @@
 #include "buttons/button_rules.h"
 
+#include "config/assignments.h"
 #include "config/key_tables.h"
 #include "config/library_ops.h"
 #include "config/names.h"
@@ -126,11 +127,8 @@ bool ButtonAssignment::finishMacro(const MacroLibrary& library, int index, int r
     ButtonRecord& b = button();
     b.macro_index = index;
     b.repeat_mode = repeatMode;
-    b.entry_count = uint16_t(UsedActions(*macro));
-    std::memcpy(b.folder_name, macro->folder_name, sizeof b.folder_name);
-    std::memcpy(b.item_name, macro->macro_name, sizeof b.item_name);
-    std::memcpy(b.macro_actions, macro->actions, sizeof b.macro_actions);
-    b.loop_count = macro->loop_count;
+    CopyMacroIntoButton(*macro, b);
+    WriteName(b.folder_name, ReadName(macro->folder_name));
     b.function = function_code::kSelectMacro;
     return true;
 }
@@ -144,11 +142,8 @@ bool ButtonAssignment::finishGun(const GunLibrary& library, int index, int repea
     b.repeat_mode = repeatMode;
     b.gun_index = index;
     b.gun_color = color;
-    b.entry_count = uint16_t(UsedBullets(*gun));
-    std::memcpy(b.item_name, gun->gun_name, sizeof b.item_name);
-    std::memcpy(b.folder_name, gun->folder_name, sizeof b.folder_name);
-    std::memcpy(b.gun_data, gun->bullets, sizeof b.gun_data);
-    b.loop_count = gun->gun_param;
+    CopyGunIntoButton(*gun, b);
+    WriteName(b.folder_name, ReadName(gun->folder_name));
     b.function = function_code::kSelectGun;
     return true;
 }

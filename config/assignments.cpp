@@ -31,6 +31,20 @@ bool ForEachButtonUsing(ProfileList& profiles, int32_t ButtonRecord::*indexField
 
 } // namespace
 
+void CopyMacroIntoButton(const MacroRecord& macro, ButtonRecord& button) {
+    button.entry_count = uint16_t(UsedActions(macro));
+    std::memcpy(button.macro_actions, macro.actions, sizeof button.macro_actions);
+    button.loop_count = macro.loop_count;
+    WriteName(button.item_name, ReadName(macro.macro_name));
+}
+
+void CopyGunIntoButton(const GunRecord& gun, ButtonRecord& button) {
+    button.entry_count = uint16_t(UsedBullets(gun));
+    button.loop_count = gun.gun_param;
+    std::memcpy(button.gun_data, gun.bullets, sizeof button.gun_data);
+    WriteName(button.item_name, ReadName(gun.gun_name));
+}
+
 bool RefreshMacroAssignments(ProfileList& profiles, const MacroLibrary& library, int macroIndex,
                              int watchedProfileIndex, bool clear) {
     const MacroRecord* macro = clear ? nullptr : RecordAt(library, macroIndex);
@@ -40,12 +54,7 @@ bool RefreshMacroAssignments(ProfileList& profiles, const MacroLibrary& library,
                                       button.function = DefaultFunction(n);
                                       return;
                                   }
-                                  // The upload trusts entry_count, so it never exceeds the slots.
-                                  button.entry_count = uint16_t(UsedActions(*macro));
-                                  std::memcpy(button.macro_actions, macro->actions,
-                                              sizeof button.macro_actions);
-                                  button.loop_count = macro->loop_count;
-                                  WriteName(button.item_name, ReadName(macro->macro_name));
+                                  CopyMacroIntoButton(*macro, button);
                               });
 }
 
@@ -60,11 +69,7 @@ bool RefreshGunAssignments(ProfileList& profiles, const GunLibrary& library, int
                                   }
                                   if (!gun)
                                       return;
-                                  button.entry_count = uint16_t(UsedBullets(*gun));
-                                  button.loop_count = gun->gun_param;
-                                  std::memcpy(button.gun_data, gun->bullets,
-                                              sizeof button.gun_data);
-                                  WriteName(button.item_name, ReadName(gun->gun_name));
+                                  CopyGunIntoButton(*gun, button);
                               });
 }
 

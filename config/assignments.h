@@ -7,6 +7,11 @@
 
 namespace clicksmith {
 
+// The copy of a library item a button holds (its entry count bounded by the slots, since the
+// upload trusts it). The folder name is set only when the item is assigned.
+void CopyMacroIntoButton(const MacroRecord& macro, ButtonRecord& button);
+void CopyGunIntoButton(const GunRecord& gun, ButtonRecord& button);
+
 // Updates every button of every profile whose `macro_index` is `macroIndex` from that library
 // macro. With `clear`, or when the library holds no such macro, those buttons get their default
 // function back instead. A negative index refers to no macro and changes nothing. Returns true

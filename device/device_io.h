@@ -38,6 +38,12 @@ public:
     void Pause(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
+// For callers that must not wait: tests, and anything replaying what the mouse was sent.
+class NoPause final : public Pauser {
+public:
+    void Pause(int) override {}
+};
+
 // The desktop's pointer settings, set only where a profile differs from the applied one.
 class PointerSettings {
 public:
@@ -46,6 +52,15 @@ public:
     virtual void SetMouseAcceleration(int threshold1, int threshold2, int acceleration) = 0;
     virtual void SetPointerSpeed(int speed) = 0;     // 1..20, 10 is the desktop's neutral speed
     virtual void SetWheelScrollLines(int lines) = 0; // -1: one page
+};
+
+// Leaves the desktop's pointer as it is, for tools and tests; the trace still shows the changes.
+class UnchangedPointer final : public PointerSettings {
+public:
+    void SetDoubleClickTime(int) override {}
+    void SetMouseAcceleration(int, int, int) override {}
+    void SetPointerSpeed(int) override {}
+    void SetWheelScrollLines(int) override {}
 };
 
 // Sees every device call as it happens: plain bytes, and the bytes on the wire when scrambled.

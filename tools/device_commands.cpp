@@ -26,16 +26,6 @@ namespace clicksmith {
 
 namespace {
 
-// The command-line tool leaves the desktop's pointer alone: its trace still shows what the GUI
-// would change.
-class UnchangedPointer final : public PointerSettings {
-public:
-    void SetDoubleClickTime(int) override {}
-    void SetMouseAcceleration(int, int, int) override {}
-    void SetPointerSpeed(int) override {}
-    void SetWheelScrollLines(int) override {}
-};
-
 // The plug-in --device names, else the one CLICKSMITH_DEVICE names.
 std::unique_ptr<DeviceLibrary> LoadDevice(const Ctl& ctl) {
     const QString folder = DataPaths::PluginFolder();

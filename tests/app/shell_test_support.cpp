@@ -14,19 +14,6 @@ namespace clicksmith::test {
 
 namespace {
 
-class NoPause final : public Pauser {
-public:
-    void Pause(int) override {}
-};
-
-class NoPointer final : public PointerSettings {
-public:
-    void SetDoubleClickTime(int) override {}
-    void SetMouseAcceleration(int, int, int) override {}
-    void SetPointerSpeed(int) override {}
-    void SetWheelScrollLines(int) override {}
-};
-
 class RecordingLauncher final : public UpdaterLauncher {
 public:
     RecordingLauncher(QStringList& launched, bool result)
@@ -153,7 +140,7 @@ ShellSetup ShellTest::MakeSetup() {
         return std::make_unique<DeviceLibrary>(
             QStringLiteral(CLICKSMITH_BIN_DIR "/libclicksmith-device-sim.so"));
     };
-    setup.pointer = std::make_unique<NoPointer>();
+    setup.pointer = std::make_unique<UnchangedPointer>();
     setup.pauser = std::make_unique<NoPause>();
     setup.launcher = std::make_unique<RecordingLauncher>(launched_, launchResult_);
     setup.openUrl = [this](const QUrl& url) {

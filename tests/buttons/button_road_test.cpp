@@ -58,19 +58,6 @@ F Sim(const char* name) {
     return f;
 }
 
-class NoPause final : public Pauser {
-public:
-    void Pause(int) override {}
-};
-
-class NoPointer final : public PointerSettings {
-public:
-    void SetDoubleClickTime(int) override {}
-    void SetMouseAcceleration(int, int, int) override {}
-    void SetPointerSpeed(int) override {}
-    void SetWheelScrollLines(int) override {}
-};
-
 class ButtonRoadTest : public ::testing::Test {
 protected:
     ButtonRoadTest() { App(); }
@@ -120,7 +107,7 @@ protected:
         setup.loadDevice = [] {
             return std::make_unique<DeviceLibrary>(kBin + "/libclicksmith-device-sim.so");
         };
-        setup.pointer = std::make_unique<NoPointer>();
+        setup.pointer = std::make_unique<UnchangedPointer>();
         setup.pauser = std::make_unique<NoPause>();
         setup.openUrl = [](const QUrl&) {
         };

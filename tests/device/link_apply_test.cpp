@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(DeviceLinkApply, TheUploadRunsOnTheWorkerAndItsEndIsSavedOnTheUiThread) {
-    testing::NoPause pauser;
+    NoPause pauser;
     Start(pauser);
     EXPECT_EQ(link->PostApply(), 1u);
     ASSERT_TRUE(WaitFor([&] { return host.finished.size() == 1; }));
@@ -112,7 +112,7 @@ TEST_F(DeviceLinkApply, AMouseUnpluggedInMidUploadGetsNothingMoreAndTheEndIsStil
 }
 
 TEST_F(DeviceLinkApply, AppliesStillQueuedWhenTheLinkGoesAreSentAndSaved) {
-    testing::NoPause pauser;
+    NoPause pauser;
     Start(pauser);
     for (int i = 0; i < 3; ++i)
         link->PostApply();
@@ -123,7 +123,7 @@ TEST_F(DeviceLinkApply, AppliesStillQueuedWhenTheLinkGoesAreSentAndSaved) {
 }
 
 TEST_F(DeviceLinkApply, AnApplyWithoutAMouseStillEndsAndSaves) {
-    testing::NoPause pauser;
+    NoPause pauser;
     Start(pauser);
     link->HandleMessage(kMsgDeviceState, 0, 0);
     device.Clear();

@@ -210,11 +210,6 @@ private:
     DeviceAccess& device_;
 };
 
-class NoPause : public Pauser {
-public:
-    void Pause(int) override {}
-};
-
 // Holds the first pause made off the main thread until Release(): a worker caught in mid-upload.
 class GatePauser : public Pauser {
 public:

@@ -57,7 +57,7 @@ protected:
 
     DeviceDescription description;
     FakeHost host;
-    testing::NoPause pauser;
+    NoPause pauser;
     testing::RecordingPointer pointer;
     FakeDevice fakeDevice;
     FakeDevice* device = &fakeDevice;

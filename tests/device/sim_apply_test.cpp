@@ -18,19 +18,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class NoPause final : public Pauser {
-public:
-    void Pause(int) override {}
-};
-
-class NoPointer final : public PointerSettings {
-public:
-    void SetDoubleClickTime(int) override {}
-    void SetMouseAcceleration(int, int, int) override {}
-    void SetPointerSpeed(int) override {}
-    void SetWheelScrollLines(int) override {}
-};
-
 void AssignMacro(ButtonRecord& b, const std::vector<MacroAction>& actions, int loops, int repeat) {
     b.function = 22;
     b.entry_count = uint16_t(actions.size());
@@ -92,7 +79,7 @@ protected:
     std::unique_ptr<DeviceLibrary> mouse_;
     DeviceDescription device_;
     NoPause pause_;
-    NoPointer pointer_;
+    UnchangedPointer pointer_;
 };
 
 TEST_F(SimApply, TheMouseHoldsTheWholeProfile) {

@@ -73,7 +73,7 @@ private:
 TEST(ApplyWorkerQueue, RunsTheJobsInPostingOrderOnItsOwnThread) {
     DeviceDescription description;
     FakeDevice device;
-    testing::NoPause pauser;
+    NoPause pauser;
     RecordingPointer pointer;
     Ends ends;
     const ProfileRecord loaded = WithDoubleClickSpeed(0);
@@ -142,7 +142,7 @@ TEST(ApplyWorkerQueue, TheEndReachesTheContextsThread) {
     testing::App();
     DeviceDescription description;
     FakeDevice device;
-    testing::NoPause pauser;
+    NoPause pauser;
     RecordingPointer pointer;
     QObject context;
     std::vector<std::thread::id> threads;
@@ -161,7 +161,7 @@ TEST(ApplyWorkerQueue, TheEndReachesTheContextsThread) {
 TEST(ApplyWorkerQueue, FinishesEveryPostedJobBeforeItGoes) {
     DeviceDescription description;
     FakeDevice device;
-    testing::NoPause pauser;
+    NoPause pauser;
     RecordingPointer pointer;
     Ends ends;
     {
@@ -188,7 +188,7 @@ TEST(ApplyWorkerQueue, AJobThatThrowsStillEndsAndTheNextRuns) {
     };
     DeviceDescription description;
     FakeDevice device;
-    testing::NoPause pauser;
+    NoPause pauser;
     ThrowingPointer pointer;
     Ends ends;
     {
