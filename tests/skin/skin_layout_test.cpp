@@ -383,22 +383,27 @@ TEST(MainLayout, SectionsSitInTheTabsTheSelectorsSwitch) {
     EXPECT_EQ(form->size(), QSize(800, 572));
 }
 
-TEST(MainLayout, CoversStartHiddenAndLieOverEverything) {
+TEST(MainLayout, CoverAndBusyPanelStartHiddenAndLieOverEverything) {
     UseSkin();
     const auto form = LoadForm(QStringLiteral("main.xml"));
     ASSERT_NE(form, nullptr);
     const QObjectList& top = form->children();
+    const auto* tabs = form->findChild<QWidget*>(QStringLiteral("config_tab"));
     for (const char* name : {"ring_ver", "disable_window_ver"}) {
         SCOPED_TRACE(name);
         auto* cover = form->findChild<QWidget*>(QLatin1String(name));
         ASSERT_NE(cover, nullptr);
         EXPECT_EQ(cover->parentWidget(), form.get());
         EXPECT_TRUE(cover->isHidden());
-        EXPECT_EQ(cover->geometry(), form->rect());
-        // Later children are drawn over earlier ones: the covers come after the pages.
-        const auto* tabs = form->findChild<QWidget*>(QStringLiteral("config_tab"));
+        // Later children are drawn over earlier ones: both come after the pages.
         EXPECT_GT(top.indexOf(cover), top.indexOf(tabs));
     }
+    // The cover blocks the whole window while a dialog runs; the busy panel only shows, centred.
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("disable_window_ver"))->geometry(),
+              form->rect());
+    const QRect busy = form->findChild<QWidget*>(QStringLiteral("ring_ver"))->geometry();
+    EXPECT_EQ(busy.center(), form->rect().center());
+    EXPECT_LT(busy.width() * busy.height(), form->width() * form->height() / 8);
 }
 
 TEST(MainLayout, ButtonPageShowsOneModeAndOneHighlightAtATime) {
