@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format
-    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6svg6-dev libgl-dev
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libhidapi-dev libudev-dev libx11-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev
     xvfb xauth
