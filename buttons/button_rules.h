@@ -4,9 +4,11 @@
 // steps of an assignment around its parameter dialogs, the labels, and where the assignment menu
 // goes. The page (button_page.h) is the glue between these and the controls.
 
+#include "config/key_tables.h"
 #include "config/record_list.h"
 #include "config/records.h"
 #include "config/text_lookup.h"
+#include "device/button_tables.h"
 
 #include <QRect>
 #include <QString>
@@ -16,20 +18,10 @@
 
 namespace clicksmith {
 
-namespace function_code {
-inline constexpr uint8_t kClick = 1;
-inline constexpr uint8_t kFireClick = 10;
-inline constexpr uint8_t kShortcut = 21;
-inline constexpr uint8_t kSelectMacro = 22;
-inline constexpr uint8_t kSendGun = 25;
-inline constexpr uint8_t kModeSwitch = 26;
-inline constexpr uint8_t kSelectGun = 121;
-} // namespace function_code
-
 // A button profile holds at most this many macro buttons and this many gun buttons: the mouse
 // has three places for each.
-constexpr int kMaxMacroButtons = 3;
-constexpr int kMaxGunButtons = 3;
+constexpr int kMaxMacroButtons = kMacroSlotCount;
+constexpr int kMaxGunButtons = kPatternSlotCount;
 
 // The same physical button in the other mode: n + 16 for an office button, n - 16 otherwise.
 int ModeSwitchTwin(int button);

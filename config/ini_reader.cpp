@@ -130,38 +130,29 @@ bool FieldScanner::sign() {
 }
 
 bool FieldScanner::hex(uint32_t& out, int maxDigits) {
-    const qsizetype begin = pos_;
-    skipSpace();
-    const bool negative = sign();
-    uint32_t digit = 0;
-    // "0x" is a prefix only when a digit follows; otherwise its "0" is the number.
-    if (pos_ + 2 < text_.size() && text_[pos_] == u'0' &&
-        (text_[pos_ + 1] == u'x' || text_[pos_ + 1] == u'X') && IsHexDigit(text_[pos_ + 2], digit))
-        pos_ += 2;
-    uint32_t value = 0;
-    int digits = 0;
-    while (pos_ < text_.size() && (maxDigits == 0 || digits < maxDigits) &&
-           IsHexDigit(text_[pos_], digit)) {
-        value = value * 16 + digit;
-        ++digits;
-        ++pos_;
-    }
-    if (digits == 0) {
-        pos_ = begin;
-        return false;
-    }
-    out = negative ? 0u - value : value;
-    return true;
+    return number(out, 16, maxDigits);
 }
 
 bool FieldScanner::decimal(uint32_t& out) {
+    return number(out, 10, 0);
+}
+
+bool FieldScanner::number(uint32_t& out, uint32_t radix, int maxDigits) {
     const qsizetype begin = pos_;
     skipSpace();
     const bool negative = sign();
+    const auto digitAt = [&](qsizetype at, uint32_t& digit) {
+        return at < text_.size() && IsHexDigit(text_[at], digit) && digit < radix;
+    };
+    uint32_t digit = 0;
+    // "0x" is a prefix only when a digit follows; otherwise its "0" is the number.
+    if (radix == 16 && pos_ + 1 < text_.size() && text_[pos_] == u'0' &&
+        (text_[pos_ + 1] == u'x' || text_[pos_ + 1] == u'X') && digitAt(pos_ + 2, digit))
+        pos_ += 2;
     uint32_t value = 0;
     int digits = 0;
-    while (pos_ < text_.size() && text_[pos_] >= u'0' && text_[pos_] <= u'9') {
-        value = value * 10 + uint32_t(text_[pos_].unicode() - u'0');
+    while ((maxDigits == 0 || digits < maxDigits) && digitAt(pos_, digit)) {
+        value = value * radix + digit;
         ++digits;
         ++pos_;
     }

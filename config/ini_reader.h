@@ -68,6 +68,7 @@ public:
 private:
     void skipSpace();
     bool sign(); // true for a minus sign
+    bool number(uint32_t& out, uint32_t radix, int maxDigits);
 
     QStringView text_;
     qsizetype pos_ = 0;

@@ -17,6 +17,17 @@
 
 namespace clicksmith {
 
+// The function codes the program treats specially; the table below names them all.
+namespace function_code {
+inline constexpr uint8_t kClick = 1;
+inline constexpr uint8_t kFireClick = 10;
+inline constexpr uint8_t kShortcut = 21;
+inline constexpr uint8_t kSelectMacro = 22;
+inline constexpr uint8_t kSendGun = 25;
+inline constexpr uint8_t kModeSwitch = 26;
+inline constexpr uint8_t kSelectGun = 121;
+} // namespace function_code
+
 // The language key naming a key code; empty for a code without a name.
 QString UsageTextKey(int keyCode);
 

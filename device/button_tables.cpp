@@ -236,16 +236,16 @@ ButtonTables BuildButtonTables(const ProfileRecord& profile,
         const ButtonRecord& button = profile.buttons[n];
         ButtonCode code = FunctionCode(button.function);
         switch (button.function) {
-        case kFunctionShortcut:
+        case function_code::kShortcut:
             code[1] = button.shortcut_modifiers;
             code[2] = button.shortcut_key;
             break;
-        case kFunctionFireClick:
+        case function_code::kFireClick:
             code[1] = 0xF0;
             code[2] = Lo(button.fire_delay);
             code[3] = Lo(button.fire_count);
             break;
-        case kFunctionSelectMacro:
+        case function_code::kSelectMacro:
             code[1] = Lo(button.repeat_mode);
             if (int(out.macroBlocks.size()) < kMacroSlotCount) {
                 out.macroBlocks.push_back(EncodeMacroBlock(button));
@@ -254,7 +254,7 @@ ButtonTables BuildButtonTables(const ProfileRecord& profile,
                 code = {};
             }
             break;
-        case kFunctionSelectGun: {
+        case function_code::kSelectGun: {
             const int g = int(out.patternBlocks.size());
             if (g < kPatternSlotCount) {
                 code = {0x08, 0x00, uint8_t(4 + g), 0x00};

@@ -4,6 +4,7 @@
 // mouse stores them. Pure: profile and fixed button entries in, bytes out.
 
 #include "config/device_description.h"
+#include "config/key_tables.h"
 #include "config/records.h"
 
 #include <array>
@@ -28,11 +29,6 @@ struct PatternBlock {
 constexpr int kMacroSlotCount = 3;
 constexpr int kPatternSlotCount = 3;
 constexpr int kPatternEntriesPerHalf = 15;
-
-constexpr uint8_t kFunctionFireClick = 10;
-constexpr uint8_t kFunctionShortcut = 21;
-constexpr uint8_t kFunctionSelectMacro = 22;
-constexpr uint8_t kFunctionSelectGun = 121;
 
 // The code of a function before the special functions are applied; 00 00 00 00 without one.
 ButtonCode FunctionCode(uint8_t function);

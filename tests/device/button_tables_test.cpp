@@ -56,14 +56,14 @@ MacroAction Action(MacroActionKind kind, uint8_t code, uint16_t delay, int x = 0
 }
 
 void SetMacro(ButtonRecord& b, const std::vector<MacroAction>& actions, int loops = 1) {
-    b.function = kFunctionSelectMacro;
+    b.function = function_code::kSelectMacro;
     b.entry_count = uint16_t(actions.size());
     b.loop_count = loops;
     std::memcpy(b.macro_actions, actions.data(), actions.size() * sizeof(MacroAction));
 }
 
 void SetPattern(ButtonRecord& b, const std::vector<GunBullet>& bullets) {
-    b.function = kFunctionSelectGun;
+    b.function = function_code::kSelectGun;
     b.entry_count = uint16_t(bullets.size());
     std::memcpy(b.gun_data, bullets.data(), bullets.size() * sizeof(GunBullet));
 }
@@ -95,10 +95,10 @@ TEST(FunctionCode, RowsOfTheTable) {
 
 TEST(ButtonTables, SpecialFunctionsFillTheirBytes) {
     ProfileRecord p = FreshProfile();
-    p.buttons[1].function = kFunctionShortcut;
+    p.buttons[1].function = function_code::kShortcut;
     p.buttons[1].shortcut_modifiers = 0x03;
     p.buttons[1].shortcut_key = 0x06;
-    p.buttons[2].function = kFunctionFireClick;
+    p.buttons[2].function = function_code::kFireClick;
     p.buttons[2].fire_delay = 0x1234; // low bytes only
     p.buttons[2].fire_count = 300;
     const ButtonTables t = BuildButtonTables(p, AllAssignable());

@@ -64,7 +64,7 @@ ProfileRecord SmallProfile() {
     p.lift_off_enabled = 1;
 
     ButtonRecord& shortcut = p.buttons[3];
-    shortcut.function = kFunctionShortcut;
+    shortcut.function = function_code::kShortcut;
     shortcut.shortcut_modifiers = 0x01;
     shortcut.shortcut_key = 0x06;
 
@@ -73,14 +73,14 @@ ProfileRecord SmallProfile() {
     actions[0] = {0, 0x04, kPress, 0, 50, 0, 0, 0};
     actions[1] = {0, 0x04, kRelease, 0, 1271, 0, 0, 0};
     actions[2] = {0, 0, kMove, 0, 20, 0, 5, -3};
-    macro.function = kFunctionSelectMacro;
+    macro.function = function_code::kSelectMacro;
     macro.repeat_mode = 1;
     macro.loop_count = 2;
     macro.entry_count = 3;
     std::memcpy(macro.macro_actions, actions, sizeof actions);
 
     ButtonRecord& fire = p.buttons[7];
-    fire.function = kFunctionFireClick;
+    fire.function = function_code::kFireClick;
     fire.fire_count = 3;
     fire.fire_delay = 40;
 
@@ -88,7 +88,7 @@ ProfileRecord SmallProfile() {
     GunBullet bullets[2]{};
     bullets[0].delay_ms = 30;
     bullets[1] = {3, -2, {0, 0}, 100};
-    gun.function = kFunctionSelectGun;
+    gun.function = function_code::kSelectGun;
     gun.entry_count = 2;
     gun.gun_color = {0x10, 0x20, 0x30, 0};
     std::memcpy(gun.gun_data, bullets, sizeof bullets);
