@@ -165,8 +165,7 @@ void CMainWnd::StartDeviceLink() {
     m_link = std::make_unique<DeviceLink>(DeviceLinkSetup{m_device, *this, *m_deviceMessages,
                                                           *m_setup.pauser, *m_setup.pointer,
                                                           nullptr, m_setup.loadDevice});
-    if (m_link->StartDeviceLink() == DeviceLink::StartResult::kUpdaterLaunched)
-        m_updaterLaunched = true;
+    m_link->StartDeviceLink();
 }
 
 bool CMainWnd::ShowAtStart() const {
@@ -439,12 +438,12 @@ void CMainWnd::HideWindow() {
     hide();
 }
 
-int CMainWnd::CheckFirmwareVersion() {
+void CMainWnd::CheckFirmwareVersion(const std::optional<FirmwareVersion>& version) {
     MsgBoxConfirmation confirmation;
-    const FirmwareCheckEnvironment env{
-        m_device,     m_link->device(),  *m_setup.pauser,
-        confirmation, *m_setup.launcher, UpdaterPath(m_setup.paths.installFolder())};
-    return clicksmith::CheckFirmwareVersion(env);
+    const FirmwareCheckEnvironment env{m_device, confirmation, *m_setup.launcher,
+                                       UpdaterPath(m_setup.paths.installFolder())};
+    if (clicksmith::CheckFirmwareVersion(version, env) == 0)
+        ExitApplication(); // the updater gets the mouse to itself
 }
 
 } // namespace clicksmith

@@ -61,8 +61,6 @@ public:
 
     // Whether the window may be shown at start: a ready mouse and an empty command line.
     bool ShowAtStart() const;
-    // The firmware updater was started during the initialisation: the program must end.
-    bool updaterLaunched() const { return m_updaterLaunched; }
 
     // Hands the worker the active profile and shows the busy indicator until it is done.
     void PostApply();
@@ -95,11 +93,13 @@ public:
     void ShowReportRate(int option) override;
     void ShowButtonMode(int mode) override;
     void HideWindow() override;
-    int CheckFirmwareVersion() override;
+    // Offers the updater when the mouse's version differs; once it runs, the utility ends.
+    void CheckFirmwareVersion(const std::optional<FirmwareVersion>& version) override;
     void ApplyFinished(const ApplyWorker::Done& done) override;
 
 signals:
-    // The user chose "exit": the application ends once the event loop returns.
+    // The user chose "exit", or the firmware updater was started: the application ends once the
+    // event loop returns.
     void exitRequested();
     // An apply ended and its settings files were written.
     void applyFinished(bool sentToMouse);
@@ -138,7 +138,6 @@ private:
     std::unique_ptr<MessageReceiver> m_deviceMessages;
     std::unique_ptr<DeviceLink> m_link; // destroyed first: its last applies still report here
     bool m_trayAvailable = false;
-    bool m_updaterLaunched = false;
     bool m_exiting = false;
     bool m_noDeviceMessageOpen = false;
     int m_pendingApplies = 0;

@@ -82,8 +82,6 @@ int RunClicksmith(int argc, char** argv, const PageFactory& createPages) {
         std::fprintf(stderr, "clicksmith: %s\n", qPrintable(window->errorString()));
         return kExitNoSkin;
     }
-    if (window->updaterLaunched())
-        return kExitOk; // the updater has the mouse to itself now
     window->centerWindow();
     if (window->ShowAtStart())
         window->show();

@@ -28,10 +28,20 @@ uint64_t ApplyWorker::PostApply(const ProfileRecord& profile) {
     {
         std::lock_guard lock(mutex_);
         number = ++lastNumber_;
-        queue_.push_back(Job{number, std::move(copy)});
+        queue_.push_back(Job{number, std::move(copy), {}});
     }
     wake_.notify_one();
     return number;
+}
+
+void ApplyWorker::PostTask(Task task) {
+    if (!task)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(Job{0, nullptr, std::move(task)});
+    }
+    wake_.notify_one();
 }
 
 void ApplyWorker::Run() {
@@ -50,9 +60,19 @@ void ApplyWorker::Run() {
 }
 
 void ApplyWorker::Execute(const Job& job) {
-    Done done{job.number, setup_.isConnected ? setup_.isConnected() : false};
+    const bool connected = setup_.isConnected ? setup_.isConnected() : false;
     const ApplyEnvironment env{setup_.device,  setup_.channel,  setup_.pauser,
-                               setup_.pointer, setup_.observer, done.connected};
+                               setup_.pointer, setup_.observer, connected};
+    if (job.task) {
+        try {
+            job.task(env);
+        } catch (const std::exception& e) {
+            qCWarning(lcDevice) << "device task failed:" << e.what();
+        }
+        return;
+    }
+
+    Done done{job.number, connected};
     try {
         ApplyConfiguration(*job.profile, *applied_, env);
     } catch (const std::exception& e) {

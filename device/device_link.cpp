@@ -44,6 +44,7 @@ DeviceLink::~DeviceLink() {
     if (monitorOpen_)
         device().Close_DevMonitor();
     arrivalTimer_.stop();
+    closing_ = true;
     worker_.reset();
     QCoreApplication::sendPostedEvents(&context_, QEvent::MetaCall);
 }
@@ -52,15 +53,10 @@ uint32_t DeviceLink::DeviceEventCode(intptr_t wParam, intptr_t lParam) {
     return (uint32_t(wParam) & 0xFFFFu) << 16 | (uint32_t(lParam) & 0xFFFFu);
 }
 
-ApplyEnvironment DeviceLink::environment() {
-    return ApplyEnvironment{setup_.device,  device(),        setup_.pauser,
-                            setup_.pointer, setup_.observer, isConnected()};
-}
-
-DeviceLink::StartResult DeviceLink::StartDeviceLink() {
+void DeviceLink::StartDeviceLink() {
     if (started_) {
         qCWarning(lcDevice) << "the device link was started twice";
-        return StartResult::kRunning;
+        return;
     }
     started_ = true;
 
@@ -84,13 +80,41 @@ DeviceLink::StartResult DeviceLink::StartDeviceLink() {
     if (!opened) {
         state_ = DeviceState::kNotOpened;
         qCDebug(lcDevice) << "no mouse at start";
-        return StartResult::kRunning;
+        return;
     }
     state_ = DeviceState::kConnected;
-    WriteOptionReport(setup_.host.ActiveProfile(), environment());
-    if (setup_.device.firmwareCheckEnabled() && setup_.host.CheckFirmwareVersion() == 0)
-        return StartResult::kUpdaterLaunched;
-    return StartResult::kRunning;
+    PostOptionReport();
+    if (setup_.device.firmwareCheckEnabled())
+        PostFirmwareRead();
+}
+
+void DeviceLink::PostOptionReport() {
+    if (!worker_)
+        return;
+    // Taken now, on the UI thread, which may go on editing the live record.
+    auto profile = std::make_shared<const ProfileRecord>(setup_.host.ActiveProfile());
+    worker_->PostTask([profile](const ApplyEnvironment& env) {
+        if (env.connected)
+            WriteOptionReport(*profile, env);
+    });
+}
+
+void DeviceLink::PostFirmwareRead() {
+    if (!worker_)
+        return;
+    worker_->PostTask([this](const ApplyEnvironment& env) {
+        if (!env.connected || closing_)
+            return;
+        const auto version =
+            ReadFirmwareVersionForCheck(env.device, env.channel, env.pauser, env.observer);
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, version] {
+                if (!closing_)
+                    setup_.host.CheckFirmwareVersion(version);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool DeviceLink::HandleMessage(int msg, intptr_t wParam, intptr_t lParam) {
@@ -134,7 +158,7 @@ void DeviceLink::Arrive() {
         return;
     }
     ready_ = true;
-    WriteOptionReport(setup_.host.ActiveProfile(), environment());
+    PostOptionReport();
 }
 
 void DeviceLink::Remove() {

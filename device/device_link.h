@@ -10,6 +10,7 @@
 #include "device/apply_worker.h"
 #include "device/device_io.h"
 #include "device/device_library.h"
+#include "device/firmware_check.h"
 #include "device/message_post.h"
 #include "device/upload.h"
 
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace clicksmith {
 
@@ -47,9 +49,9 @@ public:
     virtual void ShowReportRate(int option) = 0;
     virtual void ShowButtonMode(int mode) = 0; // the button page shows office (0) or game (1)
     virtual void HideWindow() = 0;             // the tray icon stays
-    // Run at start after the option report when the description asks for it. 0: the updater was
-    // started and the application must end; 1 otherwise.
-    virtual int CheckFirmwareVersion() = 0;
+    // The firmware version read at start (none: no answer), when the description asks for the
+    // check and the mouse was still there to be asked. The application may end here.
+    virtual void CheckFirmwareVersion(const std::optional<FirmwareVersion>& version) = 0;
     // An apply has ended: save the selection and the profile list, hide the busy indicator.
     virtual void ApplyFinished(const ApplyWorker::Done& done) = 0;
 };
@@ -69,7 +71,7 @@ struct DeviceLinkSetup {
 
 // The host and the window receiver must outlive the link. Destroy the link before the state the
 // host reports into: the destructor stops the device events, finishes the queued applies and still
-// delivers their ends to the host.
+// delivers their ends to the host (but not a firmware version still on its way).
 class DeviceLink {
 public:
     explicit DeviceLink(DeviceLinkSetup setup);
@@ -77,10 +79,10 @@ public:
     DeviceLink(const DeviceLink&) = delete;
     DeviceLink& operator=(const DeviceLink&) = delete;
 
-    enum class StartResult { kRunning, kUpdaterLaunched };
     // Once, after the settings are loaded: the worker (its applied snapshot is the active profile
-    // now), the plug-in, the open, the option report and the firmware check.
-    StartResult StartDeviceLink();
+    // now), the plug-in and the open. The option report and the firmware version read are left
+    // queued on the worker, ahead of any apply; the version comes back to the host later.
+    void StartDeviceLink();
 
     // Messages 1325 and 1326; false for any other message.
     bool HandleMessage(int msg, intptr_t wParam, intptr_t lParam);
@@ -96,10 +98,6 @@ public:
     bool scramblingEnabled() const { return setup_.device.scramblingEnabled(); }
     bool arrivalPending() const { return arrivalTimer_.isActive(); }
     const ApplyWorker* worker() const { return worker_.get(); }
-
-    // For the UI thread's own device calls (option report, firmware check).
-    DeviceAccess& device() { return device_ ? *device_ : noDevice_; }
-    ApplyEnvironment environment();
 
 private:
     // The worker's way to the device: a job that began before a removal sends nothing after it,
@@ -118,6 +116,10 @@ private:
         uint32_t jobConnection_ = 0; // worker thread only
     };
 
+    // The UI thread opens and closes; every report goes through the worker and its channel.
+    DeviceAccess& device() { return device_ ? *device_ : noDevice_; }
+    void PostOptionReport();
+    void PostFirmwareRead();
     void Arrive();
     void Remove();
     void DeviceDataEvent(uint8_t group, int n);
@@ -130,8 +132,9 @@ private:
     bool ready_ = false;
     bool started_ = false;
     bool monitorOpen_ = false;
-    uint8_t loggedRates_ = 0; // report-rate values without an option, logged once each
-    QObject context_;         // the worker's ends are queued here, on the UI thread
+    std::atomic<bool> closing_{false}; // nobody is left to act on a firmware version
+    uint8_t loggedRates_ = 0;          // report-rate values without an option, logged once each
+    QObject context_;                  // the worker's ends are queued here, on the UI thread
     QTimer arrivalTimer_;
     WorkerChannel workerChannel_{*this};
     std::unique_ptr<ApplyWorker> worker_;

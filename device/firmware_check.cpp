@@ -38,20 +38,24 @@ std::optional<FirmwareVersion> ReadFirmwareVersion(const DeviceDescription& devi
     return FirmwareVersion{answer[1], answer[2]};
 }
 
-int CheckFirmwareVersion(const FirmwareCheckEnvironment& env) {
-    const auto version = ReadFirmwareVersion(env.device, env.channel, env.pauser, env.observer);
+std::optional<FirmwareVersion> ReadFirmwareVersionForCheck(const DeviceDescription& device,
+                                                           DeviceChannel& channel, Pauser& pauser,
+                                                           UploadObserver* observer) {
+    const auto version = ReadFirmwareVersion(device, channel, pauser, observer);
+    if (!version)
+        return std::nullopt;
+    qCDebug(lcDevice, "m_iVer_H: %02x, m_iVer_L: %02x, iVer_H: %02x, iVer_L: %02x",
+            unsigned(device.ver_h), unsigned(device.ver_l), unsigned(version->high),
+            unsigned(version->low));
+    ReportIo(channel, pauser, observer, ScrambleKeyFor(device)).Pause(kVersionPauseMs);
+    return version;
+}
+
+int CheckFirmwareVersion(const std::optional<FirmwareVersion>& version,
+                         const FirmwareCheckEnvironment& env) {
     if (!version)
         return 1; // no answer: treated as up to date
-
-    const int deviceHigh = version->high;
-    const int deviceLow = version->low;
-    qCDebug(lcDevice, "m_iVer_H: %02x, m_iVer_L: %02x, iVer_H: %02x, iVer_L: %02x",
-            unsigned(env.device.ver_h), unsigned(env.device.ver_l), unsigned(deviceHigh),
-            unsigned(deviceLow));
-    ReportIo(env.channel, env.pauser, env.observer, ScrambleKeyFor(env.device))
-        .Pause(kVersionPauseMs);
-
-    if (deviceHigh == env.device.ver_h && deviceLow == env.device.ver_l)
+    if (version->high == env.device.ver_h && version->low == env.device.ver_l)
         return 1;
     if (!env.confirmation.Confirm("warning_title_text", "update_fw_text"))
         return 1;

@@ -1,7 +1,8 @@
 #pragma once
 
 // At start the mouse is asked for its firmware version; on a difference from the one the device
-// description expects, the user is offered the updater, which then gets the mouse to itself.
+// description expects, the user is offered the updater, which then gets the mouse to itself. The
+// read is a device job like any other (the apply worker makes it); the decision is the UI's.
 
 #include "config/device_description.h"
 #include "device/device_io.h"
@@ -35,16 +36,6 @@ public:
 // The updater shipped in the install folder's Update/ folder.
 QString UpdaterPath(const QString& installFolder);
 
-struct FirmwareCheckEnvironment {
-    const DeviceDescription& device;
-    DeviceChannel& channel;
-    Pauser& pauser;
-    Confirmation& confirmation;
-    UpdaterLauncher& launcher;
-    QString updaterPath;
-    UploadObserver* observer = nullptr;
-};
-
 struct FirmwareVersion {
     int high = 0;
     int low = 0;
@@ -55,8 +46,23 @@ std::optional<FirmwareVersion> ReadFirmwareVersion(const DeviceDescription& devi
                                                    DeviceChannel& channel, Pauser& pauser,
                                                    UploadObserver* observer = nullptr);
 
-// 0 when the updater was started (the caller then quits), 1 otherwise. The caller runs it only
-// for a connected mouse and a description whose `Update` is non-zero.
-int CheckFirmwareVersion(const FirmwareCheckEnvironment& env);
+// The read of the check at start, made on the apply worker: ReadFirmwareVersion, then, when the
+// mouse answered, the pause it is given before the next report.
+std::optional<FirmwareVersion> ReadFirmwareVersionForCheck(const DeviceDescription& device,
+                                                           DeviceChannel& channel, Pauser& pauser,
+                                                           UploadObserver* observer = nullptr);
+
+struct FirmwareCheckEnvironment {
+    const DeviceDescription& device; // the version expected
+    Confirmation& confirmation;
+    UpdaterLauncher& launcher;
+    QString updaterPath;
+};
+
+// What the UI thread makes of the version read at start (none: the mouse did not answer, which
+// counts as up to date). 0 when the updater was started (the caller then ends the application),
+// 1 otherwise.
+int CheckFirmwareVersion(const std::optional<FirmwareVersion>& version,
+                         const FirmwareCheckEnvironment& env);
 
 } // namespace clicksmith

@@ -260,23 +260,48 @@ TEST_F(ShellTest, WindowMessagesForPagesReachThem) {
     }));
 }
 
-TEST_F(ShellTest, TheFirmwareCheckOffersTheUpdater) {
-    WriteInstall({"Ver_L=5"});
-    ModalScript::answerNext({.click = names::kCancelBtn});
-    EXPECT_FALSE(Start().updaterLaunched());
-    EXPECT_TRUE(launched_.isEmpty());
-    window_.reset();
+TEST_F(ShellTest, AnotherFirmwareVersionOffersTheUpdaterWhichEndsTheUtility) {
+    WriteInstall({"Ver_L=5"}); // the virtual mouse has 1.0
+    struct Case {
+        const char* click;
+        bool starts; // whether the updater can be started
+        int launches;
+        bool ends;
+    };
+    for (const Case c :
+         {Case{names::kCancelBtn, true, 0, false}, Case{names::kOkBtn, false, 1, false},
+          Case{names::kOkBtn, true, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << c.click << " " << c.starts);
+        window_.reset();
+        launched_.clear();
+        launchResult_ = c.starts;
+        const int shownBefore = int(ModalScript::shown().size());
+        ModalScript::answerNext({.click = c.click});
+        CMainWnd& window = Start();
+        QSignalSpy exits(&window, &CMainWnd::exitRequested);
+        // The start does not wait for the mouse's answer: the question comes from the event loop.
+        EXPECT_EQ(ModalScript::pendingAnswers(), 1);
+        ASSERT_TRUE(RunUntil([] { return ModalScript::pendingAnswers() == 0; }));
+        EXPECT_EQ(ModalScript::shown().mid(shownBefore), QStringList{"MsgWnd"});
+        EXPECT_EQ(launched_, QStringList(c.launches, dir_.filePath("Update/clicksmith-updater")));
+        EXPECT_EQ(exits.size(), c.ends ? 1 : 0);
+    }
+}
 
-    ModalScript::answerNext({.click = names::kOkBtn});
-    EXPECT_TRUE(Start().updaterLaunched());
-    EXPECT_EQ(launched_, QStringList{dir_.filePath("Update/clicksmith-updater")});
-    EXPECT_EQ(ModalScript::shown(), (QStringList{"MsgWnd", "MsgWnd"}));
-
-    // No check at all when the model turns it off.
-    window_.reset();
-    WriteInstall({"Ver_L=5", "Update=0"});
-    EXPECT_FALSE(Start().updaterLaunched());
-    EXPECT_EQ(ModalScript::shown().size(), 2);
+TEST_F(ShellTest, NoFirmwareQuestionWhenTheVersionMatchesOrTheModelTurnsTheCheckOff) {
+    for (const QStringList& replace : {QStringList{}, QStringList{"Ver_L=5", "Update=0"}}) {
+        SCOPED_TRACE(replace.join(' ').toStdString());
+        window_.reset();
+        WriteInstall(replace);
+        CMainWnd& window = Start();
+        QSignalSpy exits(&window, &CMainWnd::exitRequested);
+        // An apply queues behind any version read, and its end behind that read's answer.
+        QSignalSpy finished(&window, &CMainWnd::applyFinished);
+        Click(window, names::kApplyBtn);
+        ASSERT_TRUE(RunUntil([&] { return finished.size() == 1; }));
+        EXPECT_TRUE(ModalScript::shown().isEmpty());
+        EXPECT_EQ(exits.size(), 0);
+    }
 }
 
 TEST_F(ShellTest, TheHeaderNamesTheDevice) {

@@ -59,10 +59,13 @@ struct FirmwareFixture : ::testing::Test {
         mouseAnswer = {0x80, high, low, 0x00, 0x00, 0x00, 0x00, 0x00};
     }
 
+    // The read as the worker makes it, then the decision as the UI thread makes it.
     int Check() {
-        return CheckFirmwareVersion(FirmwareCheckEnvironment{
-            device, channel, pauser, confirmation, launcher,
-            QStringLiteral("/opt/clicksmith/Update/clicksmith-updater"), &writer});
+        const auto version = ReadFirmwareVersionForCheck(device, channel, pauser, &writer);
+        return CheckFirmwareVersion(
+            version,
+            FirmwareCheckEnvironment{device, confirmation, launcher,
+                                     QStringLiteral("/opt/clicksmith/Update/clicksmith-updater")});
     }
 };
 

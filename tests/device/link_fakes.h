@@ -13,9 +13,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -210,20 +212,27 @@ private:
     DeviceAccess& device_;
 };
 
-// Holds the first pause made off the main thread until Release(): a worker caught in mid-upload.
+// Holds the first pause made off the main thread (unarmed: the first after Arm()) until
+// Release(): a worker caught in mid-job. The hold ends by itself after ten seconds, so that code
+// waiting for the worker on the main thread fails its test instead of hanging it.
 class GatePauser : public Pauser {
 public:
-    explicit GatePauser(std::thread::id mainThread) : main_(mainThread) {}
+    explicit GatePauser(std::thread::id mainThread, bool armed = true)
+        : main_(mainThread), armed_(armed) {}
     void Pause(int) override {
         if (std::this_thread::get_id() == main_)
             return;
         std::unique_lock lock(mutex_);
-        if (used_)
+        if (!armed_ || used_)
             return;
         used_ = waiting_ = true;
         changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
+        changed_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
         waiting_ = false;
+    }
+    void Arm() {
+        std::lock_guard lock(mutex_);
+        armed_ = true;
     }
     bool Waiting() {
         std::lock_guard lock(mutex_);
@@ -239,6 +248,7 @@ private:
     std::thread::id main_;
     std::mutex mutex_;
     std::condition_variable changed_;
+    bool armed_;
     bool used_ = false;
     bool waiting_ = false;
     bool released_ = false;
@@ -279,9 +289,9 @@ public:
     void ShowReportRate(int option) override { shown.push_back("rate " + std::to_string(option)); }
     void ShowButtonMode(int mode) override { shown.push_back("mode " + std::to_string(mode)); }
     void HideWindow() override { ++hides; }
-    int CheckFirmwareVersion() override {
-        ++firmwareChecks;
-        return firmwareAnswer;
+    void CheckFirmwareVersion(const std::optional<FirmwareVersion>& version) override {
+        versions.push_back(version);
+        versionThreads.push_back(std::this_thread::get_id());
     }
     void ApplyFinished(const ApplyWorker::Done& done) override {
         finished.push_back(done);
@@ -292,8 +302,8 @@ public:
     ProfileRecord profile{};
     int saves = 0;
     int hides = 0;
-    int firmwareChecks = 0;
-    int firmwareAnswer = 1;
+    std::vector<std::optional<FirmwareVersion>> versions; // the answers the link handed over
+    std::vector<std::thread::id> versionThreads;
     std::vector<std::string> shown;
     std::vector<ApplyWorker::Done> finished;
     std::vector<std::thread::id> finishedThreads;

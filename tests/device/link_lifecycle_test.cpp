@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <thread>
 #include <tuple>
 
 namespace clicksmith {
@@ -32,17 +34,40 @@ protected:
         host.profile.report_rate = 2;
     }
 
-    void Start(std::chrono::milliseconds arrivalDelay = 0ms) {
-        DeviceLinkSetup setup{
+    DeviceLinkSetup Setup(Pauser& linkPauser, std::chrono::milliseconds arrivalDelay = 0ms) {
+        return DeviceLinkSetup{
             .device = description,
             .host = host,
             .window = window,
-            .pauser = pauser,
+            .pauser = linkPauser,
             .pointer = pointer,
             .loadLibrary = [this] { return std::make_unique<testing::DeviceProxy>(*device); },
             .arrivalDelay = arrivalDelay};
-        link = std::make_unique<DeviceLink>(setup);
-        result = link->StartDeviceLink();
+    }
+
+    // Starts the link and, with a mouse there, waits for the worker to have sent the option
+    // report (its two SetFeatures), so that the case sees only its own calls.
+    void Start(std::chrono::milliseconds arrivalDelay = 0ms) {
+        link = std::make_unique<DeviceLink>(Setup(pauser, arrivalDelay));
+        link->StartDeviceLink();
+        if (link->isConnected()) {
+            ASSERT_TRUE(WaitFor([&] { return device->Count("SetFeature") == 2; }));
+        }
+    }
+
+    // The report calls in order, as "SetFeature 83" (the first byte), each checked to come
+    // from `thread`.
+    std::vector<std::string> Reports(std::thread::id thread) const {
+        std::vector<std::string> reports;
+        for (const auto& call : device->Calls()) {
+            if (call.bytes.empty())
+                continue;
+            EXPECT_EQ(call.thread, thread) << call.name;
+            char first[4];
+            std::snprintf(first, sizeof first, "%02X", unsigned(call.bytes[0]));
+            reports.push_back(call.name + " " + first);
+        }
+        return reports;
     }
 
     // Posts the message from the plug-in's side and runs the loop until it was handled and what
@@ -67,34 +92,38 @@ protected:
             posted.emplace_back(msg, w, l);
     }};
     std::unique_ptr<DeviceLink> link;
-    DeviceLink::StartResult result = DeviceLink::StartResult::kRunning;
 };
 
-TEST_F(DeviceLinkLifecycle, StartOpensTheMouseInOrder) {
+const std::vector<std::string> kOptionReport = {"SetFeature 83", "GetFeature 8B", "SetFeature 03"};
+const std::vector<std::string> kVersionRead = {"SetFeature 80", "GetFeature 80"};
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(DeviceLinkLifecycle, StartOpensTheMouseAndLeavesItsReportsToTheWorker) {
     struct Case {
         int open;
         int update; // the description's firmware-check switch
-        int firmwareAnswer;
         DeviceState state;
-        int firmwareChecks;
-        DeviceLink::StartResult result;
+        std::vector<std::string> reports;
+        size_t versions; // answers handed to the host
     };
     const Case cases[] = {
-        {1, 0, 1, DeviceState::kConnected, 0, DeviceLink::StartResult::kRunning},
-        {1, 1, 1, DeviceState::kConnected, 1, DeviceLink::StartResult::kRunning},
-        {1, 1, 0, DeviceState::kConnected, 1, DeviceLink::StartResult::kUpdaterLaunched},
-        {0, 1, 0, DeviceState::kNotOpened, 0, DeviceLink::StartResult::kRunning},
+        {1, 0, DeviceState::kConnected, kOptionReport, 0},
+        {1, 1, DeviceState::kConnected, Joined(kOptionReport, kVersionRead), 1},
+        {0, 1, DeviceState::kNotOpened, {}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "open " << c.open << " update " << c.update
-                                          << " answer " << c.firmwareAnswer);
+        SCOPED_TRACE(::testing::Message() << "open " << c.open << " update " << c.update);
         link.reset();
         host = FakeHost{};
         device->Clear();
         device->openResult = c.open;
         description.update = c.update;
-        host.firmwareAnswer = c.firmwareAnswer;
-        Start();
+        link = std::make_unique<DeviceLink>(Setup(pauser));
+        link->StartDeviceLink();
 
         const auto names = device->Names();
         ASSERT_GE(names.size(), 4u);
@@ -102,41 +131,69 @@ TEST_F(DeviceLinkLifecycle, StartOpensTheMouseInOrder) {
                   (std::vector<std::string>{"Set_VIDPID 1241 41119", "Open_DevMonitor 1325 1326",
                                             "Open_FeatureDevice", "Open_ReportDevice"}));
         EXPECT_EQ(link->deviceState(), c.state);
-        EXPECT_TRUE(link->deviceReady()); // set after the attempt, whatever its result
-        EXPECT_EQ(device->Count("SetFeature") > 0, c.open == 1); // the option report
-        EXPECT_EQ(host.firmwareChecks, c.firmwareChecks);
-        EXPECT_EQ(result, c.result);
+        EXPECT_TRUE(link->deviceReady());   // set after the attempt, whatever its result
+        EXPECT_TRUE(host.versions.empty()); // the answer comes later, through the event loop
         ASSERT_NE(link->worker(), nullptr);
+        const std::thread::id worker = link->worker()->threadId();
+
+        ASSERT_TRUE(WaitFor([&] { return host.versions.size() == c.versions; }));
+        for (std::thread::id thread : host.versionThreads)
+            EXPECT_EQ(thread, std::this_thread::get_id());
+        link.reset(); // runs whatever is still queued
+        EXPECT_EQ(Reports(worker), c.reports);
     }
 }
 
-TEST_F(DeviceLinkLifecycle, TheFirmwareCheckFollowsTheOptionReport) {
-    description.update = 1;
-    int setsBeforeCheck = -1;
-    struct Host : FakeHost {
-        std::function<void()> onCheck;
-        int CheckFirmwareVersion() override {
-            onCheck();
-            return FakeHost::CheckFirmwareVersion();
+TEST_F(DeviceLinkLifecycle, StartReturnsWhileTheWorkerIsStillBusyWithTheMouse) {
+    // The worker is held in the option report's pause; a removal while it is held means the
+    // version read behind it must not ask the mouse, nor hand the host an answer.
+    for (const bool removedMeanwhile : {false, true}) {
+        SCOPED_TRACE(removedMeanwhile ? "removed meanwhile" : "still there");
+        link.reset();
+        host = FakeHost{};
+        device->Clear();
+        description.update = 1;
+        testing::GatePauser gate(std::this_thread::get_id());
+        link = std::make_unique<DeviceLink>(Setup(gate));
+        link->StartDeviceLink();
+
+        ASSERT_TRUE(WaitFor([&] { return gate.Waiting(); }));
+        EXPECT_TRUE(link->isConnected());
+        EXPECT_TRUE(link->deviceReady()); // the window may be shown already
+        const std::thread::id worker = link->worker()->threadId();
+        EXPECT_EQ(Reports(worker), kOptionReport);
+
+        if (removedMeanwhile)
+            link->HandleMessage(kMsgDeviceState, 0, 0);
+        gate.Release();
+        if (removedMeanwhile) {
+            testing::RunEvents(50);
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return host.versions.size() == 1; }));
         }
-    } checkingHost;
-    checkingHost.onCheck = [&] {
-        setsBeforeCheck = device->Count("SetFeature");
-    };
-    DeviceLinkSetup setup{.device = description,
-                          .host = checkingHost,
-                          .window = window,
-                          .pauser = pauser,
-                          .pointer = pointer,
-                          .loadLibrary = [this] {
-                              return std::make_unique<testing::DeviceProxy>(*device);
-                          }};
-    DeviceLink checkedLink(setup);
-    checkedLink.StartDeviceLink();
-    EXPECT_GT(setsBeforeCheck, 0);
+        link.reset();
+        EXPECT_EQ(host.versions.size(), removedMeanwhile ? 0u : 1u);
+        EXPECT_EQ(Reports(worker),
+                  removedMeanwhile ? kOptionReport : Joined(kOptionReport, kVersionRead));
+    }
+}
+
+TEST_F(DeviceLinkLifecycle, AVersionStillOnItsWayWhenTheLinkGoesIsDropped) {
+    // The host may show a window for it; the link's end is no time for that.
+    description.update = 1;
+    link = std::make_unique<DeviceLink>(Setup(pauser));
+    link->StartDeviceLink();
+    // Waited for without the event loop, which would hand the answer over while the link lives.
+    QDeadlineTimer deadline(5000);
+    while (device->Count("GetFeature") < 2 && !deadline.hasExpired())
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(device->Count("GetFeature"), 2);
+    link.reset();
+    EXPECT_TRUE(host.versions.empty());
 }
 
 TEST_F(DeviceLinkLifecycle, NoPluginMeansNoMouse) {
+    description.update = 1;
     DeviceLinkSetup setup{.device = description,
                           .host = host,
                           .window = window,
@@ -145,10 +202,11 @@ TEST_F(DeviceLinkLifecycle, NoPluginMeansNoMouse) {
                           .loadLibrary = [] {
                               return std::make_unique<NoDevice>();
                           }};
-    DeviceLink bare(setup);
-    EXPECT_EQ(bare.StartDeviceLink(), DeviceLink::StartResult::kRunning);
-    EXPECT_EQ(bare.deviceState(), DeviceState::kNotOpened);
-    EXPECT_EQ(host.firmwareChecks, 0);
+    auto bare = std::make_unique<DeviceLink>(setup);
+    bare->StartDeviceLink();
+    EXPECT_EQ(bare->deviceState(), DeviceState::kNotOpened);
+    bare.reset();
+    EXPECT_TRUE(host.versions.empty());
 }
 
 struct EventCase {
@@ -251,10 +309,14 @@ TEST_F(DeviceLinkLifecycle, ArrivalOpensTheMouseAfterHalfASecondWithoutBlocking)
     EXPECT_GE(clock.elapsed(), 500);
     EXPECT_EQ(link->deviceState(), DeviceState::kConnected);
     const auto names = device->Names();
-    ASSERT_GE(names.size(), 3u);
+    ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[0], "Open_FeatureDevice");
     EXPECT_EQ(names[1], "Open_ReportDevice");
-    EXPECT_EQ(names[2], "SetFeature"); // the option report; no upload, no window
+    // The option report, from the worker; no upload, no window.
+    const std::thread::id worker = link->worker()->threadId();
+    ASSERT_TRUE(WaitFor([&] { return device->Count("SetFeature") == 2; }));
+    link.reset();
+    EXPECT_EQ(Reports(worker), kOptionReport);
     EXPECT_TRUE(host.finished.empty());
     EXPECT_EQ(host.hides, 1);
 }
