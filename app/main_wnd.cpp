@@ -172,6 +172,22 @@ bool CMainWnd::ShowAtStart() const {
     return m_link && m_link->isConnected() && m_link->deviceReady() && m_setup.commandLineEmpty;
 }
 
+void CMainWnd::sectionBuilt(QWidget* section) {
+    // A page's controls exist from its section's first show; from then on it is a page like
+    // the one shown at start.
+    for (int slot = 0; slot < kPageCount; ++slot) {
+        if (!m_pages[slot] || section->objectName() != QLatin1String(names::kPageNames[slot]))
+            continue;
+        m_pages[slot]->InitPage(*this);
+        m_pages[slot]->LoadLists();
+        m_pages[slot]->RefreshPage();
+    }
+}
+
+CPage* CMainWnd::page(PageSlot slot) const {
+    return isSectionWaiting(QLatin1String(names::kPageNames[slot])) ? nullptr : m_pages[slot].get();
+}
+
 void CMainWnd::RefreshPages() {
     ForEachPage([](CPage& page) { page.RefreshPage(); });
 }

@@ -77,7 +77,8 @@ public:
     ConfigurationState& state() { return m_state; }
     const DataPaths& paths() const { return m_setup.paths; }
     const DeviceDescription& deviceDescription() const { return m_device; }
-    CPage* page(PageSlot slot) const { return m_pages[slot].get(); }
+    // The page in `slot`; nullptr for a slot without a page, or whose section was never shown.
+    CPage* page(PageSlot slot) const;
     DeviceLink* deviceLink() const { return m_link.get(); }
     ProfileBarRules& profileRules() { return *m_rules; }
     CProfileBar& profileBar() { return m_profileBar; }
@@ -106,6 +107,8 @@ signals:
 
 protected:
     void initWindow() override;
+    // Sections other than the button page are built when first shown, and their pages then.
+    void sectionBuilt(QWidget* section) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -121,8 +124,8 @@ private:
     QString DeviceLabelText() const;
     template <class F>
     void ForEachPage(F&& f) {
-        for (auto& p : m_pages)
-            if (p)
+        for (int slot = 0; slot < kPageCount; ++slot)
+            if (CPage* p = page(PageSlot(slot)))
                 f(*p);
     }
 

@@ -20,7 +20,9 @@ class CMainWnd;
 
 class CPage : public NotifyPump {
 public:
-    // Once, in the page order, after the main window's layout is built: bind the page's controls.
+    // Once, when the page's section of main.xml is built: bind the page's controls. The button
+    // page's is built with the window; a section marked "deferred" at its first show, after the
+    // settings were loaded (LoadLists and RefreshPage follow at once then).
     virtual void InitPage(CMainWnd& main) = 0;
     // After the settings were loaded: lists that show a library (the macro and gun folder lists).
     virtual void LoadLists() {}

@@ -1,8 +1,11 @@
 #include "skin.h"
 
 #include "color_palette.h"
+#include "deferred_sections.h"
 #include "language.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +44,20 @@ public:
     }
 };
 
+// One loader for the process. Layouts use Qt's own widgets and ours: the loader is built without
+// the library paths, or it would load every designer plug-in installed (Qt Quick among them).
+SkinLoader& sharedLoader() {
+    static SkinLoader* loader = [] {
+        const QStringList paths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        auto* built = new SkinLoader(qApp);
+        QCoreApplication::setLibraryPaths(paths);
+        built->setLanguageChangeEnabled(false);
+        return built;
+    }();
+    return *loader;
+}
+
 } // namespace
 
 bool Skin::setFolder(const QString& folder) {
@@ -63,7 +80,8 @@ QString Skin::filePath(const QString& relative) {
     return QDir(currentFolder()).filePath(relative);
 }
 
-QWidget* Skin::loadLayout(const QString& file, QWidget* parent, QString* error) {
+QWidget* Skin::loadLayout(const QString& file, QWidget* parent, QString* error,
+                          DeferredSections* deferred) {
     auto fail = [error](const QString& why) -> QWidget* {
         if (error)
             *error = why;
@@ -76,13 +94,28 @@ QWidget* Skin::loadLayout(const QString& file, QWidget* parent, QString* error) 
     if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly))
         return fail(
             QStringLiteral("layout '%1' not found in skin folder '%2'").arg(file, currentFolder()));
-    SkinLoader loader;
-    loader.setLanguageChangeEnabled(false);
+    QByteArray ui = in.readAll();
+    if (deferred) {
+        QString why;
+        std::optional<QByteArray> rest = deferred->split(ui, &why);
+        if (!rest)
+            return fail(QStringLiteral("layout '%1' could not be read: %2").arg(path, why));
+        ui = std::move(*rest);
+    }
+    return loadLayoutData(ui, parent, path, error);
+}
+
+QWidget* Skin::loadLayoutData(const QByteArray& ui, QWidget* parent, const QString& origin,
+                              QString* error) {
+    SkinLoader& loader = sharedLoader();
     loader.setWorkingDirectory(QDir(currentFolder())); // images named by the layout
-    QWidget* form = loader.load(&in, parent);
-    if (!form)
-        return fail(
-            QStringLiteral("layout '%1' could not be read: %2").arg(path, loader.errorString()));
+    QBuffer buffer;
+    buffer.setData(ui);
+    buffer.open(QIODevice::ReadOnly);
+    QWidget* form = loader.load(&buffer, parent);
+    if (!form && error)
+        *error =
+            QStringLiteral("layout '%1' could not be read: %2").arg(origin, loader.errorString());
     return form;
 }
 

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace clicksmith {
 
+class DeferredSections;
+
 Q_DECLARE_LOGGING_CATEGORY(lcUi)
 
 class Skin {
@@ -23,7 +25,13 @@ public:
 
     // Builds the widget tree of a layout file of the skin as a child of `parent`. On failure
     // returns nullptr and says why in *error: no folder, no such layout, or a broken layout.
-    static QWidget* loadLayout(const QString& file, QWidget* parent, QString* error);
+    // With `deferred`, the content of the containers marked "deferred" is kept there, to be built
+    // when they are first shown; without, the whole layout is built.
+    static QWidget* loadLayout(const QString& file, QWidget* parent, QString* error,
+                               DeferredSections* deferred = nullptr);
+    // The same for a layout held in memory; `origin` names it in the error.
+    static QWidget* loadLayoutData(const QByteArray& ui, QWidget* parent, const QString& origin,
+                                   QString* error);
 };
 
 } // namespace clicksmith

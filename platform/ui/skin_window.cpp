@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +23,8 @@ namespace clicksmith {
 namespace {
 
 constexpr char kTimerIdProperty[] = "clicksmithTimerId";
+constexpr char kDeferredProperty[] = "deferred";
+constexpr char kPictureProperty[] = "picture";
 
 QTimer* skinTimer(QWidget* owner, int id) {
     for (QTimer* t : owner->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
@@ -91,7 +94,7 @@ bool SkinWindow::create(QWidget* owner, Qt::WindowFlags flags) {
     setParent(owner,
               flags | Qt::Window | (framelessAhead ? Qt::FramelessWindowHint : Qt::WindowFlags()));
     QString error;
-    QWidget* form = Skin::loadLayout(skinFile(), this, &error);
+    QWidget* form = Skin::loadLayout(skinFile(), this, &error, &m_deferred);
     if (!form) {
         setParent(oldOwner, oldFlags);
         m_error = error;
@@ -127,6 +130,7 @@ bool SkinWindow::create(QWidget* owner, Qt::WindowFlags flags) {
 
     m_bridge = new NotificationBridge(this);
     m_bridge->bind(m_form);
+    watchFirstShows(m_form);
     for (auto it = m_pumps.cbegin(); it != m_pumps.cend(); ++it) {
         if (!m_form->findChild<QWidget*>(it.key()))
             qCWarning(lcUi, "%s has no container '%s' for its virtual window",
@@ -269,6 +273,66 @@ void SkinWindow::dispatch(const Notification& n) {
 void SkinWindow::notify(const Notification&) {}
 
 void SkinWindow::handleCustomMessage(int, intptr_t, intptr_t, const QString&) {}
+
+void SkinWindow::watchFirstShows(QWidget* root) {
+    const auto watch = [this](QWidget* w) {
+        if (w->property(kDeferredProperty).toBool() || w->property(kPictureProperty).isValid())
+            w->installEventFilter(this);
+    };
+    watch(root);
+    for (QWidget* w : root->findChildren<QWidget*>())
+        watch(w);
+}
+
+bool SkinWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::Show || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, e);
+    auto* widget = static_cast<QWidget*>(watched);
+    widget->removeEventFilter(this); // first show only
+    if (widget->property(kDeferredProperty).toBool() && m_deferred.isPending(widget->objectName()))
+        buildSection(widget);
+    // Read when first shown: pictures that wait for a hover cost no memory until then.
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        const QString picture = label->property(kPictureProperty).toString();
+        if (!picture.isEmpty())
+            label->setPixmap(QPixmap(Skin::filePath(picture)));
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool SkinWindow::buildSection(const QString& name) {
+    auto* container = m_form ? m_form->findChild<QWidget*>(name) : nullptr;
+    if (!container || !m_deferred.isPending(name))
+        return false;
+    return buildSection(container);
+}
+
+bool SkinWindow::buildSection(QWidget* container) {
+    QString error;
+    QWidget* content = m_deferred.build(container, &error);
+    if (!content) {
+        qCWarning(lcUi).noquote() << skinFile() << "cannot build" << container->objectName()
+                                  << error;
+        return false;
+    }
+    applyTextKeys(content);
+    if (m_bridge)
+        m_bridge->bind(content);
+    watchFirstShows(content);
+    sectionBuilt(container);
+    return true;
+}
+
+void SkinWindow::buildAllSections() {
+    // Building a section may reveal sections inside it.
+    while (m_form && !m_deferred.pending().isEmpty()) {
+        const QString name = m_deferred.pending().constFirst();
+        if (auto* container = m_form->findChild<QWidget*>(name))
+            buildSection(container);
+        else
+            m_deferred.discard(name);
+    }
+}
 
 bool SkinWindow::event(QEvent* e) {
     if (detail::deliverWindowMessage(this, e))

@@ -16,6 +16,7 @@
 //   box.centerWindow();
 //   if (box.showModal() == 1) ...
 
+#include "deferred_sections.h"
 #include "notification.h"
 
 #include <QHash>
@@ -86,6 +87,13 @@ public:
     // Binds the controls of a subtree added after create() (rows, widgets built by code).
     void bindControls(QWidget* root);
 
+    // Containers marked "deferred" in the layout are built when first shown; this builds one
+    // now. False when no container of that name is waiting, or it cannot be built (logged).
+    bool buildSection(const QString& name);
+    // Builds every container still waiting: for what must see every control.
+    void buildAllSections();
+    bool isSectionWaiting(const QString& name) const { return m_deferred.isPending(name); }
+
     // Routes a notification to the page of the sender's virtual window, or to notify().
     void dispatch(const Notification& n);
 
@@ -96,8 +104,11 @@ public:
 protected:
     // Called once the layout is built and bound; bind the controls by name here.
     virtual void initWindow() {}
+    // A deferred container has just been built, bound and given its texts.
+    virtual void sectionBuilt(QWidget* section) { (void)section; }
 
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     // Subclasses that override closeEvent (to hide instead, say) call this one when they accept.
     void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -106,11 +117,15 @@ private:
     void endModal(int result);
     void reportMissingControl(const QString& name, const char* type) const;
     NotifyPump* pumpFor(QWidget* control) const;
+    // Deferred containers and labels with a "picture" wait for their first show.
+    void watchFirstShows(QWidget* root);
+    bool buildSection(QWidget* container);
 
     QWidget* m_form = nullptr;
     NotificationBridge* m_bridge = nullptr;
     QString m_error;
     QHash<QString, NotifyPump*> m_pumps;
+    DeferredSections m_deferred;
     int m_captionHeight = 0;
     int m_closeResult = 0;
     QEventLoop* m_modalLoop = nullptr;

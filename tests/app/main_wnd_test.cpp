@@ -58,10 +58,32 @@ TEST_F(ShellTest, TheWindowShowsAtStartOnlyWithAReadyMouseAndNoArguments) {
     }
 }
 
-TEST_F(ShellTest, PagesAreSetUpInOrderAndShowTheLoadedProfile) {
-    Start();
-    for (FakePage* page : pages_)
-        EXPECT_EQ(page->calls.mid(0, 3), (QStringList{"init", "lists", "refresh"}));
+TEST_F(ShellTest, PagesAreSetUpWhenTheirSectionIsFirstShown) {
+    CMainWnd& window = Start();
+    window.show();
+    const QStringList setUp{"init", "lists", "refresh"};
+    EXPECT_EQ(pages_[kButtonPage]->calls.mid(0, 3), setUp);
+    // The other sections are built at their first show, their pages set up then.
+    for (PageSlot slot : {kPerformancePage, kLightPage, kMacroPage, kGunPage})
+        EXPECT_TRUE(pages_[slot]->calls.isEmpty()) << slot;
+    ASSERT_EQ(Sim::PressDpiButton(2), 1);
+    ASSERT_TRUE(RunUntil([&] { return window.ActiveProfile().dpi_stage_current == 1; }));
+    EXPECT_TRUE(pages_[kPerformancePage]->calls.isEmpty()); // it shows the profile when built
+
+    const struct {
+        const char* selector;
+        PageSlot page;
+    } sections[] = {{names::kPerformanceBtn, kPerformancePage},
+                    {names::kLightBtn, kLightPage},
+                    {names::kMacroBtn, kMacroPage},
+                    {names::kGunBtn, kGunPage}};
+    for (const auto& s : sections) {
+        Click(window, s.selector);
+        EXPECT_EQ(pages_[s.page]->calls, setUp) << s.selector;
+    }
+    Click(window, names::kKeyBtn);
+    Click(window, names::kPerformanceBtn);
+    EXPECT_EQ(pages_[kPerformancePage]->calls, setUp); // once only
     // The settings folder was filled at the first start.
     EXPECT_TRUE(QFile::exists(DataFile("profile.bin")));
     EXPECT_TRUE(QFile::exists(DataFile("Data.bin")));
@@ -188,6 +210,7 @@ TEST_F(ShellTest, ApplySendsTheActiveProfileAndThenSavesTheSettings) {
 
 TEST_F(ShellTest, AMouseDpiSwitchUpdatesOnePopupThatClosesTwoSecondsAfterTheLast) {
     CMainWnd& window = Start();
+    window.buildAllSections();
     const int stage3 = window.ActiveProfile().dpi_stage_value[2];
     ASSERT_EQ(Sim::PressDpiButton(3), 1);
     ASSERT_TRUE(RunUntil([&] { return window.dpiPopup() != nullptr; }));
@@ -218,6 +241,7 @@ TEST_F(ShellTest, AMouseDpiSwitchUpdatesOnePopupThatClosesTwoSecondsAfterTheLast
 
 TEST_F(ShellTest, MenuCommandsReachTheirTargetsByNameInAnyCase) {
     CMainWnd& window = Start();
+    window.buildAllSections();
     struct Case {
         const char* name;
         PageSlot page;
@@ -252,6 +276,7 @@ TEST_F(ShellTest, CommandsForPagesNotBuiltAreIgnored) {
 
 TEST_F(ShellTest, WindowMessagesForPagesReachThem) {
     CMainWnd& window = Start();
+    window.buildAllSections();
     post(&window, kMsgRefreshButtons);
     post(&window, kMsgHookMouse, 1, 2);
     EXPECT_TRUE(RunUntil([&] {

@@ -312,6 +312,9 @@ TEST_P(LayoutTest, BuildsAsAWindow) {
     } window;
     window.file = GetParam();
     ASSERT_TRUE(window.create()) << window.errorString().toStdString();
+    window.buildAllSections(); // the sections a user opens later must build as well
+    for (const char* name : {"PerformancePage", "LightPage", "MacroPage", "GunPage"})
+        EXPECT_FALSE(window.isSectionWaiting(QLatin1String(name))) << name;
     const QSize size = window.form()->size();
     EXPECT_GT(size.width(), 0);
     EXPECT_GT(size.height(), 0);

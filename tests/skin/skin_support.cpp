@@ -103,6 +103,8 @@ LayoutRefs ReadLayoutRefs(const QString& layout) {
             const QString key = xml.readElementText();
             if (!key.isEmpty())
                 refs.keys.insert(key);
+        } else if (name == QLatin1String("string") && property == QLatin1String("picture")) {
+            refs.images.insert(xml.readElementText().trimmed()); // read at the label's first show
         } else if (name == QLatin1String("pixmap") || name == QLatin1String("normaloff") ||
                    name == QLatin1String("normalon") || name == QLatin1String("activeoff") ||
                    name == QLatin1String("activeon") || name == QLatin1String("disabledoff") ||

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -190,6 +191,112 @@ TEST_F(SkinWindowTest, EveryControlOfAStackedLayoutIsStyledOnce) {
         EXPECT_EQ(w.find<QStackedWidget>("inner")->currentWidget(), w.find<QWidget>("page_a"));
         EXPECT_FALSE(w.find<QWidget>("page_b")->isVisibleTo(&w));
         EXPECT_TRUE(w.find<QWidget>("b_btn") != nullptr);
+    }
+    qApp->setStyleSheet(oldSheet);
+    QApplication::setStyle(QStyleFactory::create(oldStyle));
+}
+
+// A window whose sections wait for their first show, keeping which were built.
+class SectionsWindow : public TestWindow {
+public:
+    SectionsWindow() : TestWindow(QStringLiteral("sections.xml")) {}
+    QStringList built;
+
+protected:
+    void sectionBuilt(QWidget* section) override { built.append(section->objectName()); }
+};
+
+// Text before the split point that is not ASCII: the split must count characters, not bytes.
+constexpr char kSectionsLayout[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0"><widget class="QWidget" name="f">
+  <widget class="QLabel" name="wide_label"><property name="text"><string>Größe ✓ 𝄞</string></property></widget>
+  <widget class="QStackedWidget" name="pages">
+   <widget class="QWidget" name="page_a"><widget class="QPushButton" name="a_btn"/></widget>
+   <widget class="QWidget" name="page_b">
+    <property name="deferred" stdset="0"><bool>true</bool></property>
+    <property name="role" stdset="0"><string>page</string></property>
+    <layout class="QVBoxLayout" name="b_layout">
+     <item><widget class="QRadioButton" name="b_opt_1"><attribute name="buttonGroup"><string>b_group</string></attribute></widget></item>
+     <item><widget class="QRadioButton" name="b_opt_2"><attribute name="buttonGroup"><string>b_group</string></attribute></widget></item>
+     <item><widget class="QLabel" name="b_title"><property name="textKey" stdset="0"><string>b_title_text</string></property></widget></item>
+     <item><widget class="QLabel" name="b_picture">
+      <property name="picture" stdset="0"><string>)" CLICKSMITH_TEST_DATA
+                                   R"(/skins/red.png</string></property>
+      <property name="visible"><bool>false</bool></property>
+     </widget></item>
+     <item><widget class="QFrame" name="b_inner">
+      <property name="visible"><bool>false</bool></property>
+      <property name="deferred" stdset="0"><bool>true</bool></property>
+      <widget class="QPushButton" name="inner_btn"/>
+     </widget></item>
+    </layout>
+   </widget>
+  </widget>
+ </widget>
+ <buttongroups><buttongroup name="b_group"/></buttongroups>
+</ui>)";
+
+TEST_F(SkinWindowTest, ADeferredSectionIsBuiltBoundAndStyledAtItsFirstShow) {
+    QTemporaryDir skin;
+    ASSERT_FALSE(WriteLayout(skin, "sections.xml", kSectionsLayout).isEmpty());
+    Skin::setFolder(skin.path());
+    const QString oldSheet = qApp->styleSheet();
+    const QString oldStyle = QApplication::style()->name();
+    auto* counting = new CountingStyle; // the application takes it
+    QApplication::setStyle(counting);
+    qApp->setStyleSheet(QStringLiteral("QPushButton[role=\"x\"] { color: red; }"));
+    {
+        SectionsWindow w;
+        RecordingPump page;
+        w.addVirtualWindow(QStringLiteral("page_b"), &page);
+        ASSERT_TRUE(w.create());
+        w.show();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(w.find<QLabel>("wide_label")->text(), QStringLiteral("Größe ✓ 𝄞"));
+        auto* section = w.find<QWidget>("page_b");
+        ASSERT_TRUE(section);
+        EXPECT_EQ(section->property("role").toString(), "page"); // the container is there
+        EXPECT_TRUE(w.isSectionWaiting("page_b"));
+        EXPECT_EQ(w.findChild<QWidget*>("b_opt_1"), nullptr); // its content is not
+        EXPECT_TRUE(w.built.isEmpty());
+
+        w.find<QStackedWidget>("pages")->setCurrentWidget(section);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.built, QStringList{"page_b"});
+        EXPECT_FALSE(w.isSectionWaiting("page_b"));
+        auto* opt1 = w.find<QRadioButton>("b_opt_1");
+        auto* opt2 = w.find<QRadioButton>("b_opt_2");
+        ASSERT_TRUE(opt1 && opt2);
+        EXPECT_TRUE(opt1->isVisible());
+        EXPECT_EQ(opt1->mapTo(&w, QPoint()).y() >= section->mapTo(&w, QPoint()).y(), true);
+        EXPECT_TRUE(opt1->group() && opt1->group() == opt2->group());
+        EXPECT_EQ(w.find<QLabel>("b_title")->text(), "b_title_text"); // texts shown (key: none)
+        opt2->click();
+        EXPECT_EQ(page.received, QList<Got>{got({"selectchanged", opt2, "b_opt_2", 1, 0})});
+        for (const char* name : {"page_b", "b_opt_1", "b_opt_2", "b_title"})
+            EXPECT_EQ(counting->styled.value(QLatin1String(name)), 1) << name;
+
+        // Hidden parts of a built section wait for their own first show.
+        auto* picture = w.find<QLabel>("b_picture");
+        EXPECT_TRUE(picture->pixmap().isNull());
+        EXPECT_TRUE(w.isSectionWaiting("b_inner"));
+        picture->show();
+        w.find<QWidget>("b_inner")->show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(picture->pixmap().isNull());
+        EXPECT_EQ(w.built, (QStringList{"page_b", "b_inner"}));
+        page.received.clear();
+        w.find<QPushButton>("inner_btn")->click();
+        EXPECT_EQ(page.received.size(), 1); // the inner section still reports to its page
+        EXPECT_FALSE(w.buildSection(QStringLiteral("page_b"))); // once only
+    }
+    {
+        SectionsWindow w;
+        ASSERT_TRUE(w.create());
+        w.buildAllSections(); // nested ones too, without a show
+        EXPECT_EQ(w.built, (QStringList{"page_b", "b_inner"}));
+        EXPECT_TRUE(w.findChild<QWidget*>("inner_btn"));
     }
     qApp->setStyleSheet(oldSheet);
     QApplication::setStyle(QStyleFactory::create(oldStyle));
