@@ -11,17 +11,32 @@ namespace clicksmith {
 
 namespace {
 
-std::unique_ptr<KeyboardLayout> DesktopKeyboardLayout() {
+// The desktop's layout, read when a key is first translated (the shortcut dialog): reading it
+// compiles a keymap, which the start of the utility need not wait for.
+class DesktopKeyboardLayout final : public KeyboardLayout {
+public:
+    int ScanCode(int virtualKey) const override { return layout().ScanCode(virtualKey); }
+
+private:
+    const KeyboardLayout& layout() const {
 #ifdef CLICKSMITH_HAVE_SYSTEM
-    return CreateKeyboardLayout();
-#else
-    return nullptr;
+        if (!m_read) {
+            m_desktop = CreateKeyboardLayout();
+            m_read = true;
+        }
 #endif
-}
+        if (m_desktop)
+            return *m_desktop;
+        return UsKeyboardLayout::Instance();
+    }
+    mutable std::unique_ptr<KeyboardLayout> m_desktop;
+    mutable bool m_read = false;
+};
 
 } // namespace
 
-ButtonPageAdapter::ButtonPageAdapter(CMainWnd& main) : m_layout(DesktopKeyboardLayout()) {
+ButtonPageAdapter::ButtonPageAdapter(CMainWnd& main)
+    : m_layout(std::make_unique<DesktopKeyboardLayout>()) {
     ButtonPageHost host;
     host.window = &main;
     host.state = &main.state();
