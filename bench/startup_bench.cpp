@@ -34,9 +34,22 @@ long long NowNs() {
         .count();
 }
 
-// Tells the parent when the window was on the screen, then ends at once.
+// Notes the first paint of a window.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        painted = painted || e->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+// Tells the parent when the window was on the screen, painted, then ends at once. Both windows
+// are timed to their first paint: before it, the user sees nothing.
 [[noreturn]] void ReportShown(QWidget& window) {
-    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+    FirstPaint paint;
+    window.installEventFilter(&paint);
+    while (!paint.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     std::printf("shown %lld\n", NowNs());
     std::fflush(stdout);
@@ -76,7 +89,7 @@ using namespace clicksmith;
 namespace {
 
 constexpr int kRuns = 7;
-constexpr int kStallRuns = 3;
+constexpr int kStallRuns = 5;
 
 long long ThreadCpuNs() {
     timespec ts{};
@@ -268,8 +281,8 @@ int main(int argc, char** argv) {
         minimalKb.push_back(double(minimal.maxRssKb));
         shellKb.push_back(double(shell.maxRssKb));
     }
-    // The stall depends on the machine's moment (a settings save waits for the disk): the
-    // median of three runs.
+    // The stall depends on the machine's moment (a settings save waits for the disk; on a virtual
+    // machine, time the host takes from the thread can count as its own): the median of five.
     std::vector<double> stallNs, gapNs;
     for (int i = 0; i < kStallRuns; ++i) {
         const Run stall = RunChild(me, {"--stall"});
