@@ -423,12 +423,12 @@ TEST(MainLayout, ButtonPageShowsOneModeAndOneHighlightAtATime) {
 
     const QRect mouse = get(QStringLiteral("ver_mouse_pic"))->geometry();
     EXPECT_FALSE(get(QStringLiteral("control_button_pic_0"))->isHidden());
-    for (int k = 0; k <= 16; ++k) {
+    // The idle mark lies on the mouse; each highlight covers it whole.
+    EXPECT_TRUE(mouse.contains(get(QStringLiteral("control_button_pic_0"))->geometry()));
+    for (int k = 1; k <= 16; ++k) {
         const QWidget* pic = get(QStringLiteral("control_button_pic_%1").arg(k));
         EXPECT_EQ(pic->geometry(), mouse) << k;
-        if (k > 0) {
-            EXPECT_TRUE(pic->isHidden()) << k;
-        }
+        EXPECT_TRUE(pic->isHidden()) << k;
     }
     // A button's office and game controls take the same place, each in its mode's half.
     for (int n = 1; n <= 16; ++n) {
