@@ -49,8 +49,15 @@ public:
 [[noreturn]] void ReportShown(QWidget& window) {
     FirstPaint paint;
     window.installEventFilter(&paint);
-    while (!paint.painted)
+    QElapsedTimer waited;
+    waited.start();
+    while (!paint.painted) {
+        if (waited.elapsed() > 10000) {
+            std::fprintf(stderr, "the window was never painted\n");
+            std::_Exit(3);
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
     std::printf("shown %lld\n", NowNs());
     std::fflush(stdout);
     std::_Exit(0);
