@@ -3,6 +3,7 @@
 //   but the first), as a ratio to a minimal Qt window's start measured in the same run (goal
 //   <= 1.5);
 // - peak memory (ru_maxrss) of that start, as a ratio to the minimal window's (goal <= 1.3);
+// - for scale, the same two ratios for the least window that shows something of ours;
 // - the longest stall of the UI thread while applies run with the mouse's real pauses (goal
 //   under 16 ms, printed as a ratio to 16 ms).
 // Each start runs in a child process of its own on the offscreen platform (or the one
@@ -13,6 +14,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -67,10 +71,24 @@ public:
 
 #ifdef CLICKSMITH_BENCH_BASELINE
 
+// With "--floor <skin folder>": the least window that shows anything of ours, one label under the
+// skin's style sheet beside one picture of the skin. What it costs over the blank window is the
+// floor under any start of the utility.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
     window.resize(800, 572);
+    if (argc > 2 && std::strcmp(argv[1], "--floor") == 0) {
+        const QString skin = QString::fromLocal8Bit(argv[2]);
+        QFile sheet(skin + "/style.qss");
+        if (sheet.open(QIODevice::ReadOnly))
+            app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        auto* text = new QLabel(QStringLiteral("DPI 1600"), &window);
+        text->move(24, 24);
+        auto* picture = new QLabel(&window);
+        picture->setPixmap(QPixmap(skin + "/skins/mouse_body.png"));
+        picture->move(280, 56);
+    }
     window.show();
     ReportShown(window);
 }
@@ -274,22 +292,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Alternated, so that a change in the machine's load falls on both alike.
-    std::vector<double> minimalMs, shellMs, minimalKb, shellKb;
+    std::vector<double> minimalMs, shellMs, floorMs, minimalKb, shellKb, floorKb;
     for (int i = 0; i < kRuns; ++i) {
         const Run minimal = RunChild(baseline, {});
         const Run shell = RunChild(me, {"--shell", dataFolder});
-        if (minimal.value < 0 || shell.value < 0) {
-            std::fprintf(stderr, "a start failed (minimal %lld, shell %lld)\n", minimal.value,
-                         shell.value);
+        const Run floor = RunChild(baseline, {"--floor", folder + "/res"});
+        if (minimal.value < 0 || shell.value < 0 || floor.value < 0) {
+            std::fprintf(stderr, "a start failed (minimal %lld, shell %lld, floor %lld)\n",
+                         minimal.value, shell.value, floor.value);
             return 1;
         }
         minimalMs.push_back(minimal.startMs);
         shellMs.push_back(shell.startMs);
+        floorMs.push_back(floor.startMs);
         minimalKb.push_back(double(minimal.maxRssKb));
         shellKb.push_back(double(shell.maxRssKb));
+        floorKb.push_back(double(floor.maxRssKb));
     }
     // The stall depends on the machine's moment (a settings save waits for the disk; on a virtual
-    // machine, time the host takes from the thread can count as its own): the median of five.
+    // machine, time the host takes from the thread counts as the thread's own): the median of
+    // five, and the least, above which all is noise, since noise only adds.
     std::vector<double> stallNs, gapNs;
     for (int i = 0; i < kStallRuns; ++i) {
         const Run stall = RunChild(me, {"--stall"});
@@ -310,9 +332,12 @@ int main(int argc, char** argv) {
                 startRatio, Median(shellMs), Median(minimalMs), kRuns);
     std::printf("peak memory: %.2f x a minimal Qt window (%.0f KiB / %.0f KiB; goal <= 1.3)\n",
                 memoryRatio, Median(shellKb), Median(minimalKb));
+    std::printf("  floor, one styled label and one picture: %.2f x the start, %.2f x the memory\n",
+                Median(floorMs) / Median(minimalMs), Median(floorKb) / Median(minimalKb));
     std::printf("longest UI stall while 3 applies ran: %.2f x 16 ms (%.1f ms of work between two "
-                "1 ms ticks, median of %d; goal < 1)\n",
-                stallMs / 16.0, stallMs, kStallRuns);
+                "1 ms ticks, median of %d; least %.1f ms; goal < 1)\n",
+                stallMs / 16.0, stallMs, kStallRuns,
+                *std::min_element(stallNs.begin(), stallNs.end()) / 1e6);
     std::printf("  longest wait between ticks, the machine's load included: %.1f ms\n", gapMs);
     return 0;
 }
