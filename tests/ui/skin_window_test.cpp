@@ -122,6 +122,27 @@ public:
     QHash<QString, int> styled;
 };
 
+// For the life of the object: the counting style under a style sheet, as the utility runs.
+class CountingStyleSheet {
+public:
+    CountingStyleSheet()
+        : m_oldSheet(qApp->styleSheet()), m_oldStyle(QApplication::style()->name()),
+          m_style(new CountingStyle) { // the application takes it
+        QApplication::setStyle(m_style);
+        qApp->setStyleSheet(QStringLiteral("QPushButton[role=\"x\"] { color: red; }"));
+    }
+    ~CountingStyleSheet() {
+        qApp->setStyleSheet(m_oldSheet);
+        QApplication::setStyle(QStyleFactory::create(m_oldStyle));
+    }
+    const QHash<QString, int>& styled() const { return m_style->styled; }
+
+private:
+    QString m_oldSheet;
+    QString m_oldStyle;
+    CountingStyle* m_style;
+};
+
 TEST_F(SkinWindowTest, FramelessIsHonouredWhereverTheLayoutSaysIt) {
     QTemporaryDir skin;
     // The property after the first child: the window still has no frame.
@@ -175,11 +196,7 @@ TEST_F(SkinWindowTest, EveryControlOfAStackedLayoutIsStyledOnce) {
  </widget></ui>)")
             .isEmpty());
     Skin::setFolder(skin.path());
-    const QString oldSheet = qApp->styleSheet();
-    const QString oldStyle = QApplication::style()->name();
-    auto* counting = new CountingStyle; // the application takes it
-    QApplication::setStyle(counting);
-    qApp->setStyleSheet(QStringLiteral("QPushButton[role=\"x\"] { color: red; }"));
+    const CountingStyleSheet counting;
     {
         TestWindow w(QStringLiteral("stack.xml"));
         ASSERT_TRUE(w.create());
@@ -187,13 +204,11 @@ TEST_F(SkinWindowTest, EveryControlOfAStackedLayoutIsStyledOnce) {
         QCoreApplication::processEvents();
         for (const char* name : {"f", "outer", "inner", "page_a", "a_btn", "page_b", "b_btn",
                                  "page_c", "rows_area", "rows", "row_btn"})
-            EXPECT_EQ(counting->styled.value(QLatin1String(name)), 1) << name;
+            EXPECT_EQ(counting.styled().value(QLatin1String(name)), 1) << name;
         EXPECT_EQ(w.find<QStackedWidget>("inner")->currentWidget(), w.find<QWidget>("page_a"));
         EXPECT_FALSE(w.find<QWidget>("page_b")->isVisibleTo(&w));
         EXPECT_TRUE(w.find<QWidget>("b_btn") != nullptr);
     }
-    qApp->setStyleSheet(oldSheet);
-    QApplication::setStyle(QStyleFactory::create(oldStyle));
 }
 
 // A window whose sections wait for their first show, keeping which were built.
@@ -240,11 +255,7 @@ TEST_F(SkinWindowTest, ADeferredSectionIsBuiltBoundAndStyledAtItsFirstShow) {
     QTemporaryDir skin;
     ASSERT_FALSE(WriteLayout(skin, "sections.xml", kSectionsLayout).isEmpty());
     Skin::setFolder(skin.path());
-    const QString oldSheet = qApp->styleSheet();
-    const QString oldStyle = QApplication::style()->name();
-    auto* counting = new CountingStyle; // the application takes it
-    QApplication::setStyle(counting);
-    qApp->setStyleSheet(QStringLiteral("QPushButton[role=\"x\"] { color: red; }"));
+    const CountingStyleSheet counting;
     {
         SectionsWindow w;
         RecordingPump page;
@@ -275,7 +286,7 @@ TEST_F(SkinWindowTest, ADeferredSectionIsBuiltBoundAndStyledAtItsFirstShow) {
         opt2->click();
         EXPECT_EQ(page.received, QList<Got>{got({"selectchanged", opt2, "b_opt_2", 1, 0})});
         for (const char* name : {"page_b", "b_opt_1", "b_opt_2", "b_title"})
-            EXPECT_EQ(counting->styled.value(QLatin1String(name)), 1) << name;
+            EXPECT_EQ(counting.styled().value(QLatin1String(name)), 1) << name;
 
         // Hidden parts of a built section wait for their own first show.
         auto* picture = w.find<QLabel>("b_picture");
@@ -298,8 +309,6 @@ TEST_F(SkinWindowTest, ADeferredSectionIsBuiltBoundAndStyledAtItsFirstShow) {
         EXPECT_EQ(w.built, (QStringList{"page_b", "b_inner"}));
         EXPECT_TRUE(w.findChild<QWidget*>("inner_btn"));
     }
-    qApp->setStyleSheet(oldSheet);
-    QApplication::setStyle(QStyleFactory::create(oldStyle));
 }
 
 TEST_F(SkinWindowTest, ModalRunsEndAsTheScriptSays) {
