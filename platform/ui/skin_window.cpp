@@ -18,6 +18,8 @@
 #include <QWindow>
 #include <QXmlStreamReader>
 
+#include <functional>
+
 namespace clicksmith {
 
 namespace {
@@ -65,6 +67,24 @@ bool LayoutAsksFrameless(const QString& path) {
 }
 
 } // namespace
+
+// Tells its window about a watched widget's first show, then stops watching it. An object of its
+// own, so that windows keep their eventFilter to themselves.
+class SkinWindow::FirstShowFilter final : public QObject {
+public:
+    FirstShowFilter(QObject* owner, std::function<void(QWidget*)> shown)
+        : QObject(owner), m_shown(std::move(shown)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && watched->isWidgetType()) {
+            watched->removeEventFilter(this);
+            m_shown(static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_shown;
+};
 
 SkinWindow::SkinWindow() {
     detail::registerPostTarget(this);
@@ -275,20 +295,18 @@ void SkinWindow::notify(const Notification&) {}
 void SkinWindow::handleCustomMessage(int, intptr_t, intptr_t, const QString&) {}
 
 void SkinWindow::watchFirstShows(QWidget* root) {
+    if (!m_firstShows)
+        m_firstShows = new FirstShowFilter(this, [this](QWidget* w) { firstShown(w); });
     const auto watch = [this](QWidget* w) {
         if (w->property(kDeferredProperty).toBool() || w->property(kPictureProperty).isValid())
-            w->installEventFilter(this);
+            w->installEventFilter(m_firstShows);
     };
     watch(root);
     for (QWidget* w : root->findChildren<QWidget*>())
         watch(w);
 }
 
-bool SkinWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::Show || !watched->isWidgetType())
-        return QWidget::eventFilter(watched, e);
-    auto* widget = static_cast<QWidget*>(watched);
-    widget->removeEventFilter(this); // first show only
+void SkinWindow::firstShown(QWidget* widget) {
     if (widget->property(kDeferredProperty).toBool() && m_deferred.isPending(widget->objectName()))
         buildSection(widget);
     // Read when first shown: pictures that wait for a hover cost no memory until then.
@@ -297,7 +315,6 @@ bool SkinWindow::eventFilter(QObject* watched, QEvent* e) {
         if (!picture.isEmpty())
             label->setPixmap(QPixmap(Skin::filePath(picture)));
     }
-    return QWidget::eventFilter(watched, e);
 }
 
 bool SkinWindow::buildSection(const QString& name) {

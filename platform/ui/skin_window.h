@@ -108,7 +108,6 @@ protected:
     virtual void sectionBuilt(QWidget* section) { (void)section; }
 
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     // Subclasses that override closeEvent (to hide instead, say) call this one when they accept.
     void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -118,7 +117,9 @@ private:
     void reportMissingControl(const QString& name, const char* type) const;
     NotifyPump* pumpFor(QWidget* control) const;
     // Deferred containers and labels with a "picture" wait for their first show.
+    class FirstShowFilter;
     void watchFirstShows(QWidget* root);
+    void firstShown(QWidget* widget);
     bool buildSection(QWidget* container);
 
     QWidget* m_form = nullptr;
@@ -126,6 +127,7 @@ private:
     QString m_error;
     QHash<QString, NotifyPump*> m_pumps;
     DeferredSections m_deferred;
+    FirstShowFilter* m_firstShows = nullptr;
     int m_captionHeight = 0;
     int m_closeResult = 0;
     QEventLoop* m_modalLoop = nullptr;
