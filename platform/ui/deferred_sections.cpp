@@ -43,6 +43,8 @@ bool IsContent(const QString& tag) {
 } // namespace
 
 std::optional<QByteArray> DeferredSections::split(const QByteArray& ui, QString* error) {
+    if (!ui.contains("deferred"))
+        return ui; // most layouts: the loader reads them once, not twice
     // Offsets are those of the decoded text, which is what the reader counts in.
     const QString text = QString::fromUtf8(ui);
     QXmlStreamReader xml(text);
