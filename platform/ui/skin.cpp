@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QUiLoader>
 
@@ -44,17 +45,18 @@ public:
     }
 };
 
-// One loader for the process. Layouts use Qt's own widgets and ours: the loader is built without
-// the library paths, or it would load every designer plug-in installed (Qt Quick among them).
+// One loader for the application. Layouts use Qt's own widgets and ours: the loader is built
+// without the library paths, or it would load every designer plug-in installed (Qt Quick among
+// them).
 SkinLoader& sharedLoader() {
-    static SkinLoader* loader = [] {
+    static QPointer<SkinLoader> loader; // goes with the application
+    if (!loader) {
         const QStringList paths = QCoreApplication::libraryPaths();
         QCoreApplication::setLibraryPaths({});
-        auto* built = new SkinLoader(qApp);
+        loader = new SkinLoader(qApp);
         QCoreApplication::setLibraryPaths(paths);
-        built->setLanguageChangeEnabled(false);
-        return built;
-    }();
+        loader->setLanguageChangeEnabled(false);
+    }
     return *loader;
 }
 
