@@ -28,6 +28,21 @@ std::string CountText(int got, size_t wanted) {
     return std::to_string(got) + " of " + std::to_string(wanted) + " bytes";
 }
 
+// Empty when the caller's buffer holds exactly `bytes`, else why it does not.
+std::string BufferProblem(const char* call, const unsigned char* report, int length, size_t bytes) {
+    if (report != nullptr && length == static_cast<int>(bytes))
+        return {};
+    return std::string(call) + ": takes " + std::to_string(bytes) + " bytes, got " +
+           (report == nullptr ? std::string("none") : std::to_string(length));
+}
+
+// A transfer that moved `done` of `wanted` bytes (negative: the device's error).
+std::string TransferProblem(const char* call, const std::string& path, int done, size_t wanted,
+                            const std::string& deviceError, const char* partial) {
+    return std::string(call) + " on " + path +
+           " failed: " + (done < 0 ? deviceError : partial + CountText(done, wanted));
+}
+
 } // namespace
 
 HidPlugin::HidPlugin(std::unique_ptr<HidBackend> backend, HotplugFactory hotplug)
@@ -202,10 +217,9 @@ int HidPlugin::CloseReportDevice() {
 }
 
 int HidPlugin::SetFeature(unsigned char* report, int length) {
-    if (report == nullptr || length != static_cast<int>(kFeatureReportBytes)) {
-        return Fail("SetFeature: takes 8 bytes, got " +
-                    (report == nullptr ? std::string("none") : std::to_string(length)));
-    }
+    if (const std::string why = BufferProblem("SetFeature", report, length, kFeatureReportBytes);
+        !why.empty())
+        return Fail(why);
     std::lock_guard lock(m_mutex);
     if (!m_feature) {
         return Fail("SetFeature: the feature channel is not open");
@@ -215,18 +229,16 @@ int HidPlugin::SetFeature(unsigned char* report, int length) {
     std::memcpy(framed.data() + 1, report, kFeatureReportBytes);
     const int sent = m_feature->device->SendFeatureReport(framed);
     if (sent != static_cast<int>(framed.size())) {
-        return Fail("SetFeature on " + m_feature->channel.path + " failed: " +
-                    (sent < 0 ? m_feature->device->LastError()
-                              : "the device took " + CountText(sent, framed.size())));
+        return Fail(TransferProblem("SetFeature", m_feature->channel.path, sent, framed.size(),
+                                    m_feature->device->LastError(), "the device took "));
     }
     return 1;
 }
 
 int HidPlugin::GetFeature(unsigned char* report, int length) {
-    if (report == nullptr || length != static_cast<int>(kFeatureReportBytes)) {
-        return Fail("GetFeature: takes 8 bytes, got " +
-                    (report == nullptr ? std::string("none") : std::to_string(length)));
-    }
+    if (const std::string why = BufferProblem("GetFeature", report, length, kFeatureReportBytes);
+        !why.empty())
+        return Fail(why);
     std::lock_guard lock(m_mutex);
     if (!m_feature) {
         return Fail("GetFeature: the feature channel is not open");
@@ -235,19 +247,17 @@ int HidPlugin::GetFeature(unsigned char* report, int length) {
     framed[0] = m_feature->channel.reportId;
     const int got = m_feature->device->GetFeatureReport(framed);
     if (got != static_cast<int>(framed.size())) {
-        return Fail("GetFeature on " + m_feature->channel.path + " failed: " +
-                    (got < 0 ? m_feature->device->LastError()
-                             : "the answer had " + CountText(got, framed.size())));
+        return Fail(TransferProblem("GetFeature", m_feature->channel.path, got, framed.size(),
+                                    m_feature->device->LastError(), "the answer had "));
     }
     std::memcpy(report, framed.data() + 1, kFeatureReportBytes);
     return 1;
 }
 
 int HidPlugin::WriteUSB(unsigned char* report, int length) {
-    if (report == nullptr || length != static_cast<int>(kDataReportBytes)) {
-        return Fail("WriteUSB: takes 32 bytes, got " +
-                    (report == nullptr ? std::string("none") : std::to_string(length)));
-    }
+    if (const std::string why = BufferProblem("WriteUSB", report, length, kDataReportBytes);
+        !why.empty())
+        return Fail(why);
     std::lock_guard lock(m_mutex);
     if (!m_report) {
         return Fail("WriteUSB: the report channel is not open");
@@ -257,18 +267,16 @@ int HidPlugin::WriteUSB(unsigned char* report, int length) {
     std::memcpy(framed.data() + 1, report, kDataReportBytes);
     const int sent = m_report->device->Write(framed);
     if (sent != static_cast<int>(framed.size())) {
-        return Fail("WriteUSB on " + m_report->channel.path + " failed: " +
-                    (sent < 0 ? m_report->device->LastError()
-                              : "the device took " + CountText(sent, framed.size())));
+        return Fail(TransferProblem("WriteUSB", m_report->channel.path, sent, framed.size(),
+                                    m_report->device->LastError(), "the device took "));
     }
     return 1;
 }
 
 int HidPlugin::ReadUSB(unsigned char* report, int length) {
-    if (report == nullptr || length != static_cast<int>(kDataReportBytes)) {
-        return Fail("ReadUSB: takes 32 bytes, got " +
-                    (report == nullptr ? std::string("none") : std::to_string(length)));
-    }
+    if (const std::string why = BufferProblem("ReadUSB", report, length, kDataReportBytes);
+        !why.empty())
+        return Fail(why);
     std::lock_guard lock(m_mutex);
     if (!m_report) {
         return Fail("ReadUSB: the report channel is not open");
