@@ -1,12 +1,12 @@
 #include "buttons/input_hook.h"
 
 #include "config/paths.h"
+#include "config/plugin_exports.h"
 #include "plugins/inputhook-x11/inputhook_abi.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QStringList>
 
 namespace clicksmith {
 
@@ -14,7 +14,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcInputHook, "clicksmith.inputhook")
 
-using VersionFn = int (*)();
 using ErrorFn = const char* (*)();
 using InstallFn = int (*)(ClicksmithPostFn, void*);
 using RemoveFn = int (*)();
@@ -65,34 +64,19 @@ InputHookLibrary::InputHookLibrary(const QString& path) : m_exports(std::make_un
 InputHookLibrary::~InputHookLibrary() = default;
 
 bool InputHookLibrary::bind() {
-    QStringList missing;
-    auto find = [&]<class Fn>(Fn& slot, const char* name) {
-        slot = reinterpret_cast<Fn>(m_library.resolve(name));
-        if (!slot)
-            missing << QString::fromLatin1(name);
-    };
-    VersionFn version = nullptr;
-    find(version, "Clicksmith_InputHookAbiVersion");
-    find(m_exports->lastError, "Clicksmith_InputHookLastError");
-    find(m_exports->installhook, "installhook");
-    find(m_exports->removehook, "removehook");
-    find(m_exports->enablehook, "enablehook");
-    find(m_exports->installmousehook, "installmousehook");
-    find(m_exports->removemousehook, "removemousehook");
-    find(m_exports->enablemousehook, "enablemousehook");
-    if (!missing.isEmpty()) {
-        m_error = QStringLiteral("input-hook plug-in %1 lacks %2")
-                      .arg(m_library.fileName(), missing.join(QStringLiteral(", ")));
-        return false;
-    }
-    if (const int abi = version(); abi != CLICKSMITH_INPUTHOOK_ABI_VERSION) {
-        m_error = QStringLiteral("input-hook plug-in %1 has interface version %2, not %3")
-                      .arg(m_library.fileName())
-                      .arg(abi)
-                      .arg(CLICKSMITH_INPUTHOOK_ABI_VERSION);
-        return false;
-    }
-    return true;
+    PluginExports exports(m_library);
+    PluginExports::VersionFn version = nullptr;
+    exports.find(version, "Clicksmith_InputHookAbiVersion");
+    exports.find(m_exports->lastError, "Clicksmith_InputHookLastError");
+    exports.find(m_exports->installhook, "installhook");
+    exports.find(m_exports->removehook, "removehook");
+    exports.find(m_exports->enablehook, "enablehook");
+    exports.find(m_exports->installmousehook, "installmousehook");
+    exports.find(m_exports->removemousehook, "removemousehook");
+    exports.find(m_exports->enablemousehook, "enablemousehook");
+    m_error = exports.problem(QStringLiteral("input-hook plug-in"), version,
+                              CLICKSMITH_INPUTHOOK_ABI_VERSION);
+    return m_error.isEmpty();
 }
 
 QString InputHookLibrary::errorString() const {

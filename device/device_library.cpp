@@ -1,16 +1,15 @@
 #include "device/device_library.h"
 
 #include "config/log.h"
+#include "config/plugin_exports.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringList>
 
 namespace clicksmith {
 
 namespace {
 
-using VersionFn = int (*)();
 using ErrorFn = const char* (*)();
 using VidPidFn = int (*)(int, int);
 using MonitorFn = int (*)(ClicksmithPostFn, void*, int, int);
@@ -61,38 +60,26 @@ DeviceLibrary::DeviceLibrary(const QString& path) : DeviceLibrary() {
 DeviceLibrary::~DeviceLibrary() = default;
 
 bool DeviceLibrary::bind() {
-    QStringList missing;
-    auto find = [&]<class Fn>(Fn& slot, const char* name) {
-        slot = reinterpret_cast<Fn>(library_.resolve(name));
-        if (!slot)
-            missing << QString::fromLatin1(name);
-    };
-    VersionFn version = nullptr;
-    find(version, "Clicksmith_DeviceAbiVersion");
-    find(exports_->lastError, "Clicksmith_DeviceLastError");
-    find(exports_->setVidPid, "Set_VIDPID");
-    find(exports_->openMonitor, "Open_DevMonitor");
-    find(exports_->closeMonitor, "Close_DevMonitor");
-    find(exports_->openFeature, "Open_FeatureDevice");
-    find(exports_->closeFeature, "Close_FeatureDevice");
-    find(exports_->setFeature, "SetFeature");
-    find(exports_->getFeature, "GetFeature");
-    find(exports_->openReport, "Open_ReportDevice");
-    find(exports_->closeReport, "Close_ReportDevice");
-    find(exports_->writeUsb, "WriteUSB");
-    find(exports_->readUsb, "ReadUSB");
-    if (!missing.isEmpty()) {
-        qCWarning(lcDevice).noquote()
-            << "device plug-in" << path_ << "lacks" << missing.join(QStringLiteral(", "));
-        return false;
-    }
-    const int abi = version();
-    if (abi != CLICKSMITH_DEVICE_ABI_VERSION) {
-        qCWarning(lcDevice).noquote() << "device plug-in" << path_ << "has ABI version" << abi
-                                      << "but" << CLICKSMITH_DEVICE_ABI_VERSION << "is needed";
-        return false;
-    }
-    return true;
+    PluginExports exports(library_);
+    PluginExports::VersionFn version = nullptr;
+    exports.find(version, "Clicksmith_DeviceAbiVersion");
+    exports.find(exports_->lastError, "Clicksmith_DeviceLastError");
+    exports.find(exports_->setVidPid, "Set_VIDPID");
+    exports.find(exports_->openMonitor, "Open_DevMonitor");
+    exports.find(exports_->closeMonitor, "Close_DevMonitor");
+    exports.find(exports_->openFeature, "Open_FeatureDevice");
+    exports.find(exports_->closeFeature, "Close_FeatureDevice");
+    exports.find(exports_->setFeature, "SetFeature");
+    exports.find(exports_->getFeature, "GetFeature");
+    exports.find(exports_->openReport, "Open_ReportDevice");
+    exports.find(exports_->closeReport, "Close_ReportDevice");
+    exports.find(exports_->writeUsb, "WriteUSB");
+    exports.find(exports_->readUsb, "ReadUSB");
+    const QString problem =
+        exports.problem(QStringLiteral("device plug-in"), version, CLICKSMITH_DEVICE_ABI_VERSION);
+    if (!problem.isEmpty())
+        qCWarning(lcDevice).noquote() << problem;
+    return problem.isEmpty();
 }
 
 QString DeviceLibrary::ChosenFileName() {
