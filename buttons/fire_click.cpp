@@ -1,6 +1,6 @@
 #include "buttons/fire_click.h"
 
-#include "buttons/typed_number.h"
+#include "pagekit/typed_number.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // preselection timer (startPreselection) before the modal run and on 1 takes chosenGun() and
 // gunColor().
 
-#include "buttons/library_choice_controls.h"
+#include "pagekit/library_choice_controls.h"
 #include "platform/ui/skin_window.h"
 
 namespace clicksmith {

@@ -4,7 +4,7 @@
 // option. It only reads the library. The caller starts the preselection timer (startPreselection)
 // before the modal run and on 1 takes chosenMacro().
 
-#include "buttons/library_choice_controls.h"
+#include "pagekit/library_choice_controls.h"
 #include "platform/ui/skin_window.h"
 
 namespace clicksmith {

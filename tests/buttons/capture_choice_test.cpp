@@ -2,7 +2,7 @@
 // without windows.
 
 #include "buttons/input_hook.h"
-#include "buttons/library_choice.h"
+#include "pagekit/library_choice.h"
 #include "buttons/shortcut_capture.h"
 #include "config/names.h"
 #include "fake_input_hook.h"

@@ -4,7 +4,7 @@
 // list, the three repeat options "repeat_%d", and the preselection timer the caller starts on the
 // list. The dialog hands its notifications here first.
 
-#include "buttons/library_choice.h"
+#include "pagekit/library_choice.h"
 #include "platform/ui/list_row.h"
 #include "platform/ui/skin_window.h"
 
