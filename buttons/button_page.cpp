@@ -5,6 +5,7 @@
 #include "config/key_tables.h"
 #include "gun/ui/select_gun_wnd.h"
 #include "macro/ui/select_macro_wnd.h"
+#include "pagekit/dialog_cover.h"
 #include "platform/ui/language.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/skin.h"
@@ -22,29 +23,6 @@ namespace {
 class LanguageTexts final : public TextLookup {
 public:
     QString text(const QString& key) const override { return Language::global().text(key); }
-};
-
-// The main window's cover, shown while a dialog or box of the page is open and hidden on every
-// way out.
-class Cover {
-public:
-    explicit Cover(SkinWindow* window)
-        : m_cover(window ? window->find<QWidget>(QStringLiteral("disable_window_ver")) : nullptr) {
-        if (m_cover) {
-            m_cover->show();
-            m_cover->raise();
-        }
-    }
-    ~Cover() { hide(); }
-    Cover(const Cover&) = delete;
-    Cover& operator=(const Cover&) = delete;
-    void hide() {
-        if (m_cover)
-            m_cover->hide();
-    }
-
-private:
-    QPointer<QWidget> m_cover;
 };
 
 constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog;
@@ -76,7 +54,7 @@ int CButtonPage::Message(const QString& textKey) const {
         qCWarning(lcUi, "button page: no message box for '%s'", qPrintable(textKey));
         return 0;
     }
-    Cover cover(m_host.window);
+    DialogCover cover(m_host.window);
     return m_host.messageBox(QStringLiteral("warning_title_text"), textKey);
 }
 
@@ -255,7 +233,7 @@ void CButtonPage::AssignFunction(const QString& commandName) {
 }
 
 bool CButtonPage::RunShortcutDialog(ButtonAssignment& assignment) {
-    Cover cover(m_host.window);
+    DialogCover cover(m_host.window);
     CShortcutWnd dialog(m_host.keyboardLayout ? *m_host.keyboardLayout
                                               : UsKeyboardLayout::Instance());
     if (m_host.hookLoader)
@@ -272,7 +250,7 @@ bool CButtonPage::RunShortcutDialog(ButtonAssignment& assignment) {
 }
 
 bool CButtonPage::RunFireClickDialog(ButtonAssignment& assignment) {
-    Cover cover(m_host.window);
+    DialogCover cover(m_host.window);
     CFireClickWnd dialog;
     dialog.fire_count = assignment.button().fire_count;
     dialog.fire_delay = assignment.button().fire_delay;
@@ -286,7 +264,7 @@ bool CButtonPage::RunFireClickDialog(ButtonAssignment& assignment) {
 }
 
 bool CButtonPage::RunMacroDialog(ButtonAssignment& assignment) {
-    Cover cover(m_host.window);
+    DialogCover cover(m_host.window);
     const MacroLibrary& macros = m_host.state->macros;
     const ButtonRecord& b = assignment.button();
     CSelectMacroWnd dialog(macros, b.macro_index, b.repeat_mode);
@@ -300,7 +278,7 @@ bool CButtonPage::RunMacroDialog(ButtonAssignment& assignment) {
 }
 
 bool CButtonPage::RunGunDialog(ButtonAssignment& assignment) {
-    Cover cover(m_host.window);
+    DialogCover cover(m_host.window);
     const GunLibrary& guns = m_host.state->guns;
     const ButtonRecord& b = assignment.button();
     CSelectGunWnd dialog(guns, b.gun_index, b.repeat_mode, b.gun_color);
