@@ -4,12 +4,16 @@
 
 #include "app/page.h"
 #include "buttons/button_page_adapter.h"
+#include "lighting/light_page_adapter.h"
+#include "performance/performance_page_adapter.h"
 
 namespace clicksmith {
 
 ShellPages CreatePages(CMainWnd& main) {
     ShellPages pages;
     pages[kButtonPage] = std::make_unique<ButtonPageAdapter>(main);
+    pages[kPerformancePage] = std::make_unique<PerformancePageAdapter>(main);
+    pages[kLightPage] = std::make_unique<LightPageAdapter>(main);
     return pages;
 }
 

@@ -1,0 +1,216 @@
+// The performance and light pages from the user's hands to the virtual mouse: the real main
+// window with the built skin and every page of the program, changes made control by control,
+// then Apply. The mouse's decoded memory and the saved profile.bin must hold exactly those
+// changes.
+
+#include "app/main_wnd.h"
+#include "app/shell_names.h"
+#include "device/device_library.h"
+#include "device/dpi_encoding.h"
+#include "platform/ui/modal_script.h"
+#include "platform/ui/skin.h"
+
+#include "sim_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace clicksmith {
+namespace {
+
+const QString kBin = QStringLiteral(CLICKSMITH_BIN_DIR);
+
+void App() {
+    static int argc = 1;
+    static char name[] = "page_road_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: tearing Qt down from the exit handlers crashes inside Qt.
+    static auto* application = new QApplication(argc, argv);
+    (void)application;
+}
+
+bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+template <class F>
+F Sim(const char* name) {
+    static DeviceLibrary library(kBin + "/libclicksmith-device-sim.so");
+    auto f = reinterpret_cast<F>(library.resolve(name));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+}
+
+class PageRoadTest : public ::testing::Test {
+protected:
+    PageRoadTest() { App(); }
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QFile::exists(kBin + "/res/main.xml")) << "the skin is not built";
+        Skin::setFolder(kBin + "/res");
+        ModalScript::enable();
+        // The staged model: sensor 3335, lift-off codes 1..8 for levels 0..7 on a 0..7 slider.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CLICKSMITH_SOURCE_DIR "/app/sim/Data.ini"),
+                                m_dir.filePath("Data.ini")));
+        ASSERT_TRUE(QFile::copy(kBin + "/Default.pbin", m_dir.filePath("Default.pbin")));
+    }
+    void TearDown() override {
+        m_window.reset();
+        Sim<void (*)()>("Sim_FlushEvents")();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ModalScript::unanswered(), 0);
+        ModalScript::disable();
+    }
+
+    CMainWnd& Start() {
+        Sim<int (*)(const char*)>("Sim_SetPassword")("Qx7#mP");
+        Sim<int (*)()>("Sim_PlugIn")();
+        Sim<int (*)(int, int)>("Sim_SetFirmwareVersion")(1, 0);
+        Sim<void (*)()>("Sim_ResetMemory")();
+        ShellSetup setup;
+        setup.paths = DataPaths(m_dir.path(), m_dir.filePath("Data"));
+        setup.loadDevice = [] {
+            return std::make_unique<DeviceLibrary>(kBin + "/libclicksmith-device-sim.so");
+        };
+        setup.pointer = std::make_unique<UnchangedPointer>();
+        setup.pauser = std::make_unique<NoPause>();
+        setup.openUrl = [](const QUrl&) {
+        };
+        setup.trayAvailable = true;
+        setup.deviceKind = QStringLiteral("sim");
+        setup.createPages = &CreatePages;
+        m_window = std::make_unique<CMainWnd>(std::move(setup));
+        EXPECT_TRUE(m_window->create()) << m_window->errorString().toStdString();
+        return *m_window;
+    }
+
+    template <class T = QWidget>
+    T* Control(const QString& name) const {
+        T* c = m_window->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    void Click(const QString& name) { Control<QAbstractButton>(name)->click(); }
+    void Slide(const QString& name, int value) {
+        QSlider* s = Control<QSlider>(name);
+        s->setSliderDown(true);
+        s->setSliderPosition(value);
+        s->setSliderDown(false);
+    }
+    void Type(const QString& name, const QString& text) {
+        QLineEdit* edit = Control<QLineEdit>(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void PickColor(const QString& swatch, const char* r, const char* g, const char* b) {
+        ModalScript::answerNext(
+            {.typed = {{"r_edit", r}, {"g_edit", g}, {"b_edit", b}}, .click = "ok_btn"});
+        Click(swatch);
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CMainWnd> m_window;
+};
+
+TEST_F(PageRoadTest, ChangesOnBothPagesReachTheMouseAndTheSavedProfile) {
+    CMainWnd& main = Start();
+    ASSERT_TRUE(RunUntil([&] { return main.deviceLink() && main.deviceLink()->deviceReady(); }));
+    main.show();
+
+    // The sections are built when the user first opens them.
+    EXPECT_EQ(main.page(kPerformancePage), nullptr);
+    Click(QLatin1String(names::kPerformanceBtn));
+    ASSERT_NE(main.page(kPerformancePage), nullptr);
+    Control<QComboBox>("max_dpi_combo")->setCurrentIndex(4);
+    Slide("mouse_dpi1_slider", 20);
+    Slide("mouse_dpi2_slider", 45);
+    Slide("mouse_dpi3_slider", 155);
+    PickColor("mouse_dpi_color2", "16", "32", "48");
+    Click("prate_4_option");
+    Click("distance_checkbox");
+    Slide("lift_of_distance_slider", 5);
+    Slide("key_response_slider", 12);
+
+    EXPECT_EQ(main.page(kLightPage), nullptr);
+    Click(QLatin1String(names::kLightBtn));
+    ASSERT_NE(main.page(kLightPage), nullptr);
+    Click("light_mode_option_10");
+    Type("r_edit", "200");
+    Type("g_edit", "100");
+    Type("b_edit", "50");
+    PickColor("btn_cycle_color_3", "7", "8", "9");
+    Click("option_color_mode_2");
+    Control<QSlider>("brightness_slider")->setValue(128);
+    Control<QSlider>("frequency_slider")->setValue(1);
+
+    Click(QLatin1String(names::kApplyBtn));
+    ASSERT_TRUE(RunUntil([&] { return !main.applyRunning(); }));
+
+    SimMemory m{};
+    ASSERT_NE(Sim<int (*)(SimMemory*)>("Sim_ReadMemory")(&m), 0);
+    EXPECT_EQ(m.counters.bad_checksums + m.counters.bad_parameters + m.counters.unknown_commands,
+              0u);
+    EXPECT_EQ(m.dpi_stage_count, 5);
+    EXPECT_EQ(m.dpi[0], EncodeDpiValue(3335, 20));
+    EXPECT_EQ(m.dpi[1], EncodeDpiValue(3335, 45));
+    EXPECT_EQ(m.dpi[2], EncodeDpiValue(3335, 155));
+    EXPECT_EQ((std::array{m.dpi_colors[1][0], m.dpi_colors[1][1], m.dpi_colors[1][2]}),
+              (std::array<uint8_t, 3>{16, 32, 48}));
+    EXPECT_EQ(m.rate_code, 1) << "1000 Hz";
+    EXPECT_EQ(m.lift_off_code, 6) << "Distance_Value entry 5";
+    EXPECT_NE(m.option[2] & 0x08, 0) << "lift-off adjustment on";
+    EXPECT_EQ(m.key_response, 12);
+    EXPECT_EQ(m.light_mode, 9);
+    EXPECT_EQ(m.light_p2, 128) << "brightness";
+    EXPECT_EQ(m.light_p3, 0x32) << "cycle colour mode 2, speed sent as 4 - 1 in the high half";
+    EXPECT_EQ((std::array{m.light_color[0], m.light_color[1], m.light_color[2]}),
+              (std::array<uint8_t, 3>{200, 100, 50}));
+    EXPECT_EQ((std::array{m.cycle_colors[2][0], m.cycle_colors[2][1], m.cycle_colors[2][2]}),
+              (std::array<uint8_t, 3>{7, 8, 9}));
+
+    // The saved profile, read back by the command-line tool.
+    QProcess decode;
+    decode.start(kBin + "/clicksmithctl", {"decode", m_dir.filePath("Data/profile.bin")});
+    ASSERT_TRUE(decode.waitForFinished(10000));
+    ASSERT_EQ(decode.exitCode(), 0) << decode.readAllStandardError().toStdString();
+    const QJsonObject saved = QJsonDocument::fromJson(decode.readAllStandardOutput())
+                                  .object()["records"]
+                                  .toArray()
+                                  .at(0)
+                                  .toObject();
+    const auto dpi = saved["dpi_stage_value"].toArray();
+    EXPECT_EQ(saved["dpi_stage_count"].toInt(), 5);
+    EXPECT_EQ((std::array{dpi[0].toInt(), dpi[1].toInt(), dpi[2].toInt()}),
+              (std::array{20, 45, 155}));
+    EXPECT_EQ(saved["dpi_stage_color"].toArray()[1].toString(), "#102030");
+    EXPECT_EQ(saved["report_rate"].toInt(), 3);
+    EXPECT_EQ(saved["lift_off_enabled"].toInt(), 1);
+    EXPECT_EQ(saved["lift_off_level"].toInt(), 5);
+    EXPECT_EQ(saved["key_response_ms"].toInt(), 12);
+    EXPECT_EQ(saved["light_mode"].toInt(), 9);
+    EXPECT_EQ(saved["light_color"].toString(), "#c86432");
+    EXPECT_EQ(saved["light_cycle_color"].toArray()[2].toString(), "#070809");
+    EXPECT_EQ(saved["light_color_mode"].toInt(), 1);
+    EXPECT_EQ(saved["light_brightness"].toInt(), 128);
+    EXPECT_EQ(saved["light_frequency"].toInt(), 1);
+}
+
+} // namespace
+} // namespace clicksmith
