@@ -1,0 +1,230 @@
+// The performance and light pages' cost to the user, each printed as a ratio to one frame (16 ms;
+// goal < 1):
+// - the first show of each page: from the click on its section selector to the page painted,
+//   which includes building the section from the layout, binding it and showing the profile;
+// - a change of profile while the page is shown: from the choice in the profile list to the page
+//   painted with the other profile.
+// Every first show runs in a child process of its own (a section is built once per process), on
+// the offscreen platform with the staged build folder (skin, Data.ini, the virtual mouse); the
+// median of the runs is printed, and the slowest for scale.
+
+#include "app/main_wnd.h"
+#include "app/shell_names.h"
+#include "app/startup.h"
+#include "config/profile_defaults.h"
+#include "config/record_list.h"
+#include "platform/ui/skin.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace clicksmith;
+
+namespace {
+
+constexpr int kRuns = 7;
+constexpr int kSwitches = 20;
+constexpr double kFrameMs = 16.0;
+
+QString BinFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+// Notes when a widget has been painted.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        painted = painted || e->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+bool PaintedWithin(QWidget* w, PaintWatch& watch, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.painted && waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    (void)w;
+    return watch.painted;
+}
+
+// Two profiles that differ on both pages.
+void WriteSettings(const DataPaths& paths) {
+    ConfigurationState state;
+    for (int i = 0; i < 2; ++i) {
+        auto p = NewZeroedRecord<ProfileRecord>();
+        InitProfileDefaults(*p, 3335);
+        WriteName(p->name, i == 0 ? u"Desk" : u"Arena");
+        p->dpi_stage_count = uint8_t(i == 0 ? 8 : 3);
+        p->dpi_stage_value[0] = i == 0 ? 8 : 120;
+        p->light_mode = i == 0 ? 4 : 9;
+        p->light_color = {uint8_t(40 * i), 200, 10, 0};
+        state.profiles.push_back(std::move(p));
+    }
+    SaveSelection(paths, state);
+    SaveProfileList(paths, state);
+}
+
+// One process: opens the main window, shows `section` for the first time, then switches the
+// profile back and forth. Prints "first <ns>" then the switch times.
+[[noreturn]] void Child(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString skin = BinFolder() + "/res";
+    Skin::setFolder(skin);
+    app.setStyleSheet(LoadStyleSheet(skin));
+    QTemporaryDir data;
+    DataPaths paths(BinFolder(), data.path());
+    WriteSettings(paths);
+    ShellSetup setup;
+    setup.pointer = std::make_unique<UnchangedPointer>();
+    setup.paths = paths;
+    setup.deviceKind = QStringLiteral("sim");
+    setup.loadDevice = [] {
+        return std::make_unique<DeviceLibrary>(BinFolder() + "/libclicksmith-device-sim.so");
+    };
+    setup.createPages = &CreatePages;
+    CMainWnd window(std::move(setup));
+    if (!window.create())
+        std::_Exit(2);
+    window.show();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    const QString selector = QString::fromLocal8Bit(argv[2]);
+    const QString pageName = selector == QLatin1String(names::kLightBtn)
+                                 ? QStringLiteral("LightPage")
+                                 : QStringLiteral("PerformancePage");
+    auto* button = window.findChild<QAbstractButton*>(selector);
+    auto* page = window.findChild<QWidget*>(pageName);
+    auto* profiles = window.findChild<QComboBox*>(QLatin1String(names::kProfileCombo));
+    if (!button || !page || !profiles || profiles->count() < 2)
+        std::_Exit(3);
+
+    PaintWatch first;
+    page->installEventFilter(&first);
+    QElapsedTimer t;
+    t.start();
+    button->click();
+    if (!PaintedWithin(page, first, 5000))
+        std::_Exit(4);
+    std::printf("first %lld\n", t.nsecsElapsed());
+    page->removeEventFilter(&first);
+
+    for (int i = 0; i < kSwitches; ++i) {
+        PaintWatch repaint;
+        page->installEventFilter(&repaint);
+        t.restart();
+        profiles->setCurrentIndex(1 - profiles->currentIndex());
+        if (!PaintedWithin(page, repaint, 5000))
+            std::_Exit(5);
+        std::printf("switch %lld\n", t.nsecsElapsed());
+        page->removeEventFilter(&repaint);
+    }
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct Times {
+    std::vector<double> firstMs;
+    std::vector<double> switchMs;
+};
+
+bool RunChild(const std::string& me, const char* selector, Times& times) {
+    int out[2];
+    if (pipe(out) != 0)
+        return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(me.c_str(), me.c_str(), "--child", selector, static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the run for %s failed (%d)\n", selector,
+                     WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return false;
+    }
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        const auto space = line.find(' ');
+        if (space == std::string::npos)
+            continue;
+        const double ms = std::strtod(line.c_str() + space + 1, nullptr) / 1e6;
+        (line.rfind("first", 0) == 0 ? times.firstMs : times.switchMs).push_back(ms);
+    }
+    return !times.firstMs.empty();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Max(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--child") == 0)
+        Child(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return 1;
+    const std::string me = self;
+
+    struct Page {
+        const char* name;
+        const char* selector;
+        Times times;
+    };
+    Page pages[] = {{"performance", names::kPerformanceBtn, {}}, {"light", names::kLightBtn, {}}};
+    // Alternated, so that a change in the machine's load falls on both alike.
+    for (int i = 0; i < kRuns; ++i)
+        for (Page& p : pages)
+            if (!RunChild(me, p.selector, p.times))
+                return 1;
+    for (const Page& p : pages) {
+        std::printf("%s page, first show: %.2f x 16 ms (%.1f ms, median of %d; slowest %.1f ms; "
+                    "goal < 1)\n",
+                    p.name, Median(p.times.firstMs) / kFrameMs, Median(p.times.firstMs), kRuns,
+                    Max(p.times.firstMs));
+        std::printf("%s page, profile change while shown: %.2f x 16 ms (%.1f ms, median of %d; "
+                    "slowest %.1f ms; goal < 1)\n",
+                    p.name, Median(p.times.switchMs) / kFrameMs, Median(p.times.switchMs),
+                    int(p.times.switchMs.size()), Max(p.times.switchMs));
+    }
+    return 0;
+}
