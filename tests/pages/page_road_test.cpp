@@ -5,8 +5,11 @@
 
 #include "app/main_wnd.h"
 #include "app/shell_names.h"
+#include "app/startup.h"
 #include "device/device_library.h"
 #include "device/dpi_encoding.h"
+#include "lighting/light_page_adapter.h"
+#include "lighting/light_preview_strip.h"
 #include "platform/ui/modal_script.h"
 #include "platform/ui/skin.h"
 
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -210,6 +214,67 @@ TEST_F(PageRoadTest, ChangesOnBothPagesReachTheMouseAndTheSavedProfile) {
     EXPECT_EQ(saved["light_color_mode"].toInt(), 1);
     EXPECT_EQ(saved["light_brightness"].toInt(), 128);
     EXPECT_EQ(saved["light_frequency"].toInt(), 1);
+}
+
+// Every control both pages bind is in the built skin, in every mode shown here: set
+// CLICKSMITH_SCREENSHOT_DIR to keep pictures of them.
+QStringList g_missing;
+
+void KeepMissingControls(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg && text.contains(QLatin1String(": no ")) &&
+        text.contains(QLatin1String(" named '")))
+        g_missing << text;
+}
+
+void Picture(CMainWnd& main, const QString& name) {
+    const QString folder = qEnvironmentVariable("CLICKSMITH_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(50);
+    EXPECT_TRUE(main.grab().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+}
+
+TEST_F(PageRoadTest, TheBuiltSkinHoldsBothPagesInEveryMode) {
+    g_missing.clear();
+    qApp->setStyleSheet(LoadStyleSheet(kBin + "/res")); // as the utility starts
+    const QtMessageHandler previous = qInstallMessageHandler(KeepMissingControls);
+    CMainWnd& main = Start();
+    ASSERT_TRUE(RunUntil([&] { return main.deviceLink() && main.deviceLink()->deviceReady(); }));
+    main.show();
+
+    Click(QLatin1String(names::kPerformanceBtn));
+    Picture(main, "performance_defaults");
+    Control<QComboBox>("max_dpi_combo")->setCurrentIndex(4);
+    Slide("mouse_dpi1_slider", 4);
+    Slide("mouse_dpi2_slider", 40);
+    Slide("mouse_dpi3_slider", 90);
+    Slide("mouse_dpi4_slider", 125);
+    Slide("mouse_dpi5_slider", 160);
+    Click("mouse_dpi_btn_3");
+    Click("distance_checkbox");
+    Picture(main, "performance_five_stages");
+    Control<QComboBox>("max_dpi_combo")->setCurrentIndex(0);
+    Picture(main, "performance_one_stage");
+
+    Click(QLatin1String(names::kLightBtn));
+    auto* light = dynamic_cast<LightPageAdapter*>(main.page(kLightPage));
+    ASSERT_NE(light, nullptr);
+    LightPreviewStrip* preview = light->page().preview();
+    ASSERT_NE(preview, nullptr) << "the layout has a place for the preview";
+    // Each effect held at a moment that shows what it does.
+    const int moments[12] = {0, 600, 700, 600, 600, 150, 800, 500, 600, 170, 600, 50};
+    for (int option = 1; option <= 12; ++option) {
+        Click(QStringLiteral("light_mode_option_%1").arg(option));
+        preview->freezeAt(moments[option - 1]);
+        const LedFrame lights = preview->frame();
+        const bool dark =
+            std::all_of(lights.begin(), lights.end(), [](QRgb c) { return (c & 0xFFFFFF) == 0; });
+        EXPECT_EQ(dark, option == 1) << "mode " << option - 1;
+        Picture(main, QStringLiteral("light_mode_%1").arg(option));
+    }
+    qInstallMessageHandler(previous);
+    qApp->setStyleSheet({});
+    EXPECT_TRUE(g_missing.isEmpty()) << g_missing.join('\n').toStdString();
 }
 
 } // namespace
