@@ -1,5 +1,7 @@
 // The performance and light pages' cost to the user, each printed as a ratio to one frame (16 ms;
 // goal < 1):
+// Measured as the UI thread's own CPU time (what the machine's class takes when it is not
+// shared), with the time on the clock beside it.
 // - the first show of each page: from the click on its section selector to the page painted,
 //   which includes building the section from the layout, binding it and showing the profile;
 // - a change of profile while the page is shown: from the choice in the profile list to the page
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace clicksmith;
@@ -38,6 +41,23 @@ namespace {
 constexpr int kRuns = 7;
 constexpr int kSwitches = 20;
 constexpr double kFrameMs = 16.0;
+
+long long ThreadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+// Wall time and the UI thread's own work since construction. On a loaded machine the wall time
+// also holds the waits for a core; the work is what this machine's class would take alone.
+struct Stopwatch {
+    QElapsedTimer wall;
+    long long cpu0 = ThreadCpuNs();
+    Stopwatch() { wall.start(); }
+    void print(const char* what) const {
+        std::printf("%s %lld %lld\n", what, wall.nsecsElapsed(), ThreadCpuNs() - cpu0);
+    }
+};
 
 QString BinFolder() {
     return QCoreApplication::applicationDirPath();
@@ -53,12 +73,12 @@ public:
     }
 };
 
-bool PaintedWithin(QWidget* w, PaintWatch& watch, int ms) {
+// Waits in an event loop, as the running utility does, until `watch` saw a paint.
+bool PaintedWithin(PaintWatch& watch, int ms) {
     QElapsedTimer waited;
     waited.start();
     while (!watch.painted && waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    (void)w;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return watch.painted;
 }
 
@@ -118,22 +138,21 @@ void WriteSettings(const DataPaths& paths) {
 
     PaintWatch first;
     page->installEventFilter(&first);
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch shown;
     button->click();
-    if (!PaintedWithin(page, first, 5000))
+    if (!PaintedWithin(first, 5000))
         std::_Exit(4);
-    std::printf("first %lld\n", t.nsecsElapsed());
+    shown.print("first");
     page->removeEventFilter(&first);
 
     for (int i = 0; i < kSwitches; ++i) {
         PaintWatch repaint;
         page->installEventFilter(&repaint);
-        t.restart();
+        const Stopwatch switched;
         profiles->setCurrentIndex(1 - profiles->currentIndex());
-        if (!PaintedWithin(page, repaint, 5000))
+        if (!PaintedWithin(repaint, 5000))
             std::_Exit(5);
-        std::printf("switch %lld\n", t.nsecsElapsed());
+        switched.print("switch");
         page->removeEventFilter(&repaint);
     }
     std::fflush(stdout);
@@ -141,8 +160,8 @@ void WriteSettings(const DataPaths& paths) {
 }
 
 struct Times {
-    std::vector<double> firstMs;
-    std::vector<double> switchMs;
+    std::vector<double> firstMs, firstWorkMs;
+    std::vector<double> switchMs, switchWorkMs;
 };
 
 bool RunChild(const std::string& me, const char* selector, Times& times) {
@@ -178,8 +197,12 @@ bool RunChild(const std::string& me, const char* selector, Times& times) {
         const auto space = line.find(' ');
         if (space == std::string::npos)
             continue;
-        const double ms = std::strtod(line.c_str() + space + 1, nullptr) / 1e6;
-        (line.rfind("first", 0) == 0 ? times.firstMs : times.switchMs).push_back(ms);
+        char* rest = nullptr;
+        const double ms = std::strtod(line.c_str() + space + 1, &rest) / 1e6;
+        const double workMs = std::strtod(rest, nullptr) / 1e6;
+        const bool first = line.rfind("first", 0) == 0;
+        (first ? times.firstMs : times.switchMs).push_back(ms);
+        (first ? times.firstWorkMs : times.switchWorkMs).push_back(workMs);
     }
     return !times.firstMs.empty();
 }
@@ -216,15 +239,20 @@ int main(int argc, char** argv) {
         for (Page& p : pages)
             if (!RunChild(me, p.selector, p.times))
                 return 1;
+    const auto report = [](const char* what, const std::vector<double>& work,
+                           const std::vector<double>& wall) {
+        std::printf("%s: %.2f x 16 ms (%.1f ms of the UI thread's work, median of %d; most "
+                    "%.1f ms; goal < 1)\n",
+                    what, Median(work) / kFrameMs, Median(work), int(work.size()), Max(work));
+        std::printf("  on the clock, the machine's load included: %.1f ms (median), %.1f ms "
+                    "(most)\n",
+                    Median(wall), Max(wall));
+    };
     for (const Page& p : pages) {
-        std::printf("%s page, first show: %.2f x 16 ms (%.1f ms, median of %d; slowest %.1f ms; "
-                    "goal < 1)\n",
-                    p.name, Median(p.times.firstMs) / kFrameMs, Median(p.times.firstMs), kRuns,
-                    Max(p.times.firstMs));
-        std::printf("%s page, profile change while shown: %.2f x 16 ms (%.1f ms, median of %d; "
-                    "slowest %.1f ms; goal < 1)\n",
-                    p.name, Median(p.times.switchMs) / kFrameMs, Median(p.times.switchMs),
-                    int(p.times.switchMs.size()), Max(p.times.switchMs));
+        const std::string name = p.name;
+        report((name + " page, first show").c_str(), p.times.firstWorkMs, p.times.firstMs);
+        report((name + " page, profile change while shown").c_str(), p.times.switchWorkMs,
+               p.times.switchMs);
     }
     return 0;
 }

@@ -131,6 +131,10 @@ void CLightPage::OnClick(const Notification& n) {
         return;
     *target = ColorFromArgb(*chosen);
     PaintColorSwatch(swatch, *chosen);
+    // The palette, the swatch and the edits show the fixed colour too: left as they were, they
+    // would show a colour the profile no longer holds, and typing would mix the two.
+    if (target == &p->light_color)
+        ShowCurrentColor(*chosen, true, true);
     UpdatePreview();
 }
 
@@ -172,6 +176,7 @@ void CLightPage::OnColorChanged(const Notification& n, bool released) {
     if (!released)
         return;
     p->light_color = ColorFromArgb(color);
+    PaintColorSwatch(m_fixedColor, color); // the fixed-colour button shows what is stored
     UpdatePreview();
 }
 
@@ -186,6 +191,7 @@ void CLightPage::OnTextChanged(const Notification& n) {
         edit->setText(typed.replacement);
     p->light_color = typed.color;
     ShowCurrentColor(ColorToArgb(typed.color), true, false);
+    PaintColorSwatch(m_fixedColor, ColorToArgb(typed.color));
     UpdatePreview();
 }
 

@@ -334,6 +334,22 @@ TEST_F(PageFixture, TypedComponentsAreClampedAndStored) {
     EXPECT_EQ(profile().light_color.green, 12);
     EXPECT_EQ(profile().light_color.zero, 0);
     EXPECT_EQ(Control<ColorPalette>("select_color_Pallet")->color() & 0xFFFFFF, 0x000C03u);
+    EXPECT_TRUE(Control<QWidget>("btn_fix_color")->styleSheet().contains("#000c03"))
+        << "the fixed-colour button shows the stored colour";
+}
+
+TEST_F(PageFixture, AFixedColourFromTheDialogShowsInTheEditsAndThePalette) {
+    profile().light_mode = 1;
+    Open();
+    ModalScript::answerNext(
+        {.typed = {{"r_edit", "16"}, {"g_edit", "32"}, {"b_edit", "48"}}, .click = "ok_btn"});
+    Control<QAbstractButton>("btn_fix_color")->click();
+    EXPECT_EQ(ColorValue(profile().light_color), 0x302010u);
+    EXPECT_EQ(Control<QLineEdit>("r_edit")->text(), "16");
+    EXPECT_EQ(Control<ColorPalette>("select_color_Pallet")->color() & 0xFFFFFF, 0x102030u);
+    // Typing a component now changes the dialog's colour, not the one shown before it.
+    Type(Control<QLineEdit>("b_edit"), "0");
+    EXPECT_EQ(ColorValue(profile().light_color), 0x002010u);
 }
 
 TEST_F(PageFixture, MovingInThePaletteChangesTheSwatchOnlyReleasingStoresTheColour) {
@@ -353,8 +369,10 @@ TEST_F(PageFixture, MovingInThePaletteChangesTheSwatchOnlyReleasingStoresTheColo
     const QRgb shown = palette->color();
     EXPECT_EQ(ColorValue(profile().light_color), ColorValue(Color{1, 2, 3, 0}));
     EXPECT_EQ(Control<QLineEdit>("r_edit")->text(), QString::number(qRed(shown)));
+    EXPECT_TRUE(Control<QWidget>("btn_fix_color")->styleSheet().contains("#010203"));
     QTest::mouseRelease(palette, Qt::LeftButton, {}, b);
     EXPECT_EQ(ColorValue(profile().light_color), ColorValue(ColorFromArgb(palette->color())));
+    EXPECT_FALSE(Control<QWidget>("btn_fix_color")->styleSheet().contains("#010203"));
 }
 
 TEST_F(PageFixture, SlidersColourModeAndCycleColoursReachTheProfileAndThePreview) {

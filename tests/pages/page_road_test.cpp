@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <mutex>
+
 namespace clicksmith {
 namespace {
 
@@ -60,6 +62,26 @@ F Sim(const char* name) {
     EXPECT_NE(f, nullptr) << name;
     return f;
 }
+
+// The desktop's pointer as the apply sets it, one line per call.
+class RecordingPointer final : public PointerSettings {
+public:
+    explicit RecordingPointer(std::shared_ptr<QStringList> log) : m_log(std::move(log)) {}
+    void SetDoubleClickTime(int ms) override { add(QStringLiteral("double-click %1").arg(ms)); }
+    void SetMouseAcceleration(int a, int b, int c) override {
+        add(QStringLiteral("acceleration %1 %2 %3").arg(a).arg(b).arg(c));
+    }
+    void SetPointerSpeed(int speed) override { add(QStringLiteral("speed %1").arg(speed)); }
+    void SetWheelScrollLines(int lines) override { add(QStringLiteral("wheel %1").arg(lines)); }
+
+private:
+    void add(const QString& line) {
+        const std::lock_guard lock(m_mutex); // the apply worker calls
+        *m_log << line;
+    }
+    std::mutex m_mutex;
+    std::shared_ptr<QStringList> m_log;
+};
 
 class PageRoadTest : public ::testing::Test {
 protected:
@@ -92,7 +114,7 @@ protected:
         setup.loadDevice = [] {
             return std::make_unique<DeviceLibrary>(kBin + "/libclicksmith-device-sim.so");
         };
-        setup.pointer = std::make_unique<UnchangedPointer>();
+        setup.pointer = std::make_unique<RecordingPointer>(m_pointer);
         setup.pauser = std::make_unique<NoPause>();
         setup.openUrl = [](const QUrl&) {
         };
@@ -130,6 +152,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::shared_ptr<QStringList> m_pointer = std::make_shared<QStringList>();
     std::unique_ptr<CMainWnd> m_window;
 };
 
@@ -151,6 +174,10 @@ TEST_F(PageRoadTest, ChangesOnBothPagesReachTheMouseAndTheSavedProfile) {
     Click("distance_checkbox");
     Slide("lift_of_distance_slider", 5);
     Slide("key_response_slider", 12);
+    Slide("mouse_move_speed_slider", 8);
+    Click("enhance_pointer_checkbox");
+    Slide("scroll_speed_slider", 7);
+    Slide("double_click_speed_slider", 9);
 
     EXPECT_EQ(main.page(kLightPage), nullptr);
     Click(QLatin1String(names::kLightBtn));
@@ -166,6 +193,10 @@ TEST_F(PageRoadTest, ChangesOnBothPagesReachTheMouseAndTheSavedProfile) {
 
     Click(QLatin1String(names::kApplyBtn));
     ASSERT_TRUE(RunUntil([&] { return !main.applyRunning(); }));
+
+    EXPECT_EQ(*m_pointer,
+              QStringList({"double-click 270", "acceleration 1 6 10", "speed 14", "wheel 7"}))
+        << "the desktop's pointer, through its back end";
 
     SimMemory m{};
     ASSERT_NE(Sim<int (*)(SimMemory*)>("Sim_ReadMemory")(&m), 0);
@@ -214,6 +245,10 @@ TEST_F(PageRoadTest, ChangesOnBothPagesReachTheMouseAndTheSavedProfile) {
     EXPECT_EQ(saved["light_color_mode"].toInt(), 1);
     EXPECT_EQ(saved["light_brightness"].toInt(), 128);
     EXPECT_EQ(saved["light_frequency"].toInt(), 1);
+    EXPECT_EQ(saved["pointer_speed"].toInt(), 8);
+    EXPECT_EQ(saved["enhance_pointer"].toInt(), 1);
+    EXPECT_EQ(saved["wheel_lines"].toInt(), 7);
+    EXPECT_EQ(saved["double_click_speed"].toInt(), 9);
 }
 
 // Every control both pages bind is in the built skin, in every mode shown here: set
