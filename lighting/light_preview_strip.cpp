@@ -16,7 +16,11 @@ const QColor kUnlit(0x1b, 0x1e, 0x23);
 
 LightPreviewStrip::LightPreviewStrip(QWidget* parent) : QWidget(parent) {
     m_timer.setInterval(kFrameMs);
-    connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        // A minimised window gets no hide event; it needs no frames either.
+        if (!window()->isMinimized())
+            update();
+    });
     m_clock.start();
 }
 
