@@ -24,10 +24,8 @@ public:
     void ShowReportRate(int option) override;
     void notify(const Notification& n) override;
 
-    CPerformancePage& page() { return *m_page; }
-
 private:
-    std::unique_ptr<CPerformancePage> m_page;
+    std::unique_ptr<CPerformancePage> m_page; // made in InitPage, once the description is read
 };
 
 } // namespace clicksmith
