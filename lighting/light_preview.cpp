@@ -114,8 +114,8 @@ LedFrame PreviewFrame(const LightEffect& e, int64_t ms) {
         }
         break;
     }
-    case 8: // the current DPI stage's colour
-        all(Opaque(e.stageColor), 1.0);
+    case 8: // the stage colour: in the cycle colour mode the current DPI stage's colour
+        all(e.colorMode == 1 ? Opaque(e.stageColor) : Opaque(e.color), 1.0);
         break;
     case 9: // pulse: a double beat every round
         all(color, std::max(Peak(phase, 0.12, 0.12), 0.6 * Peak(phase, 0.36, 0.12)));

@@ -28,7 +28,7 @@ struct LightEffect {
     int colorMode = 0; // 0 the fixed colour, 1 the eight cycle colours in turn
     Color color{};
     std::array<Color, 8> cycle{};
-    Color stageColor{}; // the current DPI stage's colour, for the stage-colour mode
+    Color stageColor{}; // the current DPI stage's colour, for the stage-colour mode in cycle
 
     static LightEffect FromProfile(const ProfileRecord& profile);
 };

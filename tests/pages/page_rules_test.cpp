@@ -232,8 +232,11 @@ TEST(LightPreview, SettingsTheModeDoesNotUseChangeNothing) {
     for (int64_t t = 0; t < 1600; t += 100)
         lit = lit || !Dark(PreviewFrame(comet, t));
     EXPECT_TRUE(lit);
-    // The stage-colour mode shows the current stage's colour whatever the fixed colour.
-    EXPECT_EQ(PreviewFrame(Effect(8), 0)[0], qRgb(0, 0, 255));
+    // The stage-colour mode: the fixed colour, or in the cycle mode the current stage's colour.
+    LightEffect stage = Effect(8);
+    EXPECT_EQ(PreviewFrame(stage, 0)[0], qRgb(200, 100, 50));
+    stage.colorMode = 1;
+    EXPECT_EQ(PreviewFrame(stage, 0)[0], qRgb(0, 0, 255));
 }
 
 TEST(LightPreview, TheCometRunsAlongTheStripAndSpeedShortensTheBreath) {
