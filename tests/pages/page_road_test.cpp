@@ -251,6 +251,25 @@ TEST_F(PageRoadTest, ChangesOnBothPagesReachTheMouseAndTheSavedProfile) {
     EXPECT_EQ(saved["double_click_speed"].toInt(), 9);
 }
 
+TEST_F(PageRoadTest, TheMousesOwnStageAndRateChangesShowOnTheOpenPage) {
+    CMainWnd& main = Start();
+    ASSERT_TRUE(RunUntil([&] { return main.deviceLink() && main.deviceLink()->deviceReady(); }));
+    main.show();
+    // Before the page was ever shown: the profile takes the change, the page shows it when built.
+    ASSERT_NE(Sim<int (*)(int)>("Sim_PressDpiButton")(6), 0);
+    ASSERT_TRUE(RunUntil([&] { return main.state().active()->dpi_stage_current == 5; }));
+    Click(QLatin1String(names::kPerformanceBtn));
+    EXPECT_TRUE(Control<QAbstractButton>("mouse_dpi_btn_6")->isChecked());
+
+    ASSERT_NE(Sim<int (*)(int)>("Sim_PressDpiButton")(2), 0);
+    EXPECT_TRUE(RunUntil([&] { return Control<QAbstractButton>("mouse_dpi_btn_2")->isChecked(); }));
+    EXPECT_EQ(main.state().active()->dpi_stage_current, 1);
+    ASSERT_NE(Sim<int (*)(int)>("Sim_ChangeRate")(8), 0);
+    EXPECT_TRUE(RunUntil([&] { return Control<QAbstractButton>("prate_1_option")->isChecked(); }));
+    EXPECT_EQ(main.state().active()->report_rate, 0);
+    main.CloseDpiPopup();
+}
+
 // Every control both pages bind is in the built skin, in every mode shown here: set
 // CLICKSMITH_SCREENSHOT_DIR to keep pictures of them.
 QStringList g_missing;
