@@ -208,6 +208,31 @@ TEST_F(ShellTest, ApplySendsTheActiveProfileAndThenSavesTheSettings) {
     EXPECT_EQ(QFile(DataFile("profile.bin")).size(), 2 * qint64(sizeof(ProfileRecord)));
 }
 
+TEST_F(ShellTest, AnApplyTheMouseRefusedIsToldAndStillSaved) {
+    CMainWnd& window = Start();
+    const QStringList before = ModalScript::shown();
+    QString shownText;
+    ModalScript::answerNext({.run =
+                                 [&](SkinWindow& box) {
+                                     if (auto* text = box.findChild<QLabel*>("label_string"))
+                                         shownText = text->text();
+                                 },
+                             .click = "ok_btn"});
+    // A mouse with another key refuses every report.
+    reinterpret_cast<int (*)(const char*)>(Sim::Library().resolve("Sim_SetPassword"))("Zz9!kL");
+    QSignalSpy finished(&window, &CMainWnd::applyFinished);
+    Click(window, names::kApplyBtn);
+    ASSERT_TRUE(RunUntil([&] { return finished.size() == 1; }));
+    EXPECT_EQ(ModalScript::shown(), before + QStringList{"MsgWnd"});
+    EXPECT_EQ(shownText, Language::global().text("apply_refused_text"));
+
+    // A mouse that takes everything: no message.
+    Sim::Reset();
+    Click(window, names::kApplyBtn);
+    ASSERT_TRUE(RunUntil([&] { return finished.size() == 2; }));
+    EXPECT_EQ(ModalScript::shown(), before + QStringList{"MsgWnd"});
+}
+
 TEST_F(ShellTest, AMouseDpiSwitchUpdatesOnePopupThatClosesTwoSecondsAfterTheLast) {
     CMainWnd& window = Start();
     window.buildAllSections();
