@@ -1,13 +1,16 @@
 // clicksmith-uhid-mouse: the virtual mouse's own decoder behind /dev/uhid, so that the kernel's
 // hidraw, hidapi and the hid plug-in sit between the utility and the mouse, as with hardware.
 //
-//   clicksmith-uhid-mouse [--layout vendor|pointer] [--password KEY] [--vid HEX] [--pid HEX]
+//   clicksmith-uhid-mouse [--layout vendor|pointer|nofeature] [--password KEY] [--vid HEX] [--pid
+//   HEX]
 //                         [--firmware H.L] [--trace FILE]
 //
 // The mouse shows the model's ids and one of two report descriptors: "vendor", a vendor
 // collection without report ids (8-byte feature, 32-byte output and 8-byte input report), or
 // "pointer", a pointer collection with a decoy 8-byte feature and 32-byte output report and the
-// vendor collection (feature 0x20, output and input 0x21), all on one node. Like a mouse on USB it
+// vendor collection (feature 0x20, output and input 0x21), all on one node, or "nofeature", the
+// vendor collection without its feature report (a model the plug-in cannot configure). Like a
+// mouse on USB it
 // never sees the bytes a host leaves in its read buffer: a feature read is answered from the
 // request taken before it, and a read without one fails.
 //
@@ -54,7 +57,8 @@ struct Layout {
     std::uint8_t dataId;
 };
 
-// Kept byte for byte equal to tests/hid/data/vendor_8_32.hex and pointer_and_vendor.hex.
+// Kept byte for byte equal to tests/hid/data/vendor_8_32.hex, pointer_and_vendor.hex and
+// vendor_data_only.hex.
 const Layout kLayouts[] = {
     {"vendor",
      {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF,
@@ -73,6 +77,11 @@ const Layout kLayouts[] = {
       0x21, 0x09, 0x03, 0x95, 0x20, 0x91, 0x02, 0x09, 0x04, 0x95, 0x08, 0x81, 0x02, 0xC0},
      0x20,
      0x21},
+    {"nofeature",
+     {0x06, 0x02, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08,
+      0x95, 0x20, 0x09, 0x03, 0x91, 0x02, 0x95, 0x08, 0x09, 0x04, 0x81, 0x02, 0xC0},
+     0,
+     0},
 };
 
 constexpr std::uint8_t kPointerId = 0x01;
@@ -364,9 +373,10 @@ private:
 };
 
 int usage(const std::string& message) {
-    std::cerr << "clicksmith-uhid-mouse: " << message
-              << "\nUsage: clicksmith-uhid-mouse [--layout vendor|pointer] [--password KEY] "
-                 "[--vid HEX] [--pid HEX] [--firmware H.L] [--trace FILE]\n";
+    std::cerr
+        << "clicksmith-uhid-mouse: " << message
+        << "\nUsage: clicksmith-uhid-mouse [--layout vendor|pointer|nofeature] [--password KEY] "
+           "[--vid HEX] [--pid HEX] [--firmware H.L] [--trace FILE]\n";
     return 1;
 }
 

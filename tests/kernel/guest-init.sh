@@ -193,4 +193,13 @@ check_monitor "monitor on a node without report ids" 2 'dpi 4\nmode 1\nrate 8\n'
     'dpi_stage 4\nbutton_mode office\n'
 stop_mouse
 
+# --- a model without an 8-byte feature report: info and apply say why -------------------------
+start_mouse --layout nofeature
+ctl --device-ini $INI info >/tmp/out 2>/tmp/err
+expect_rc "info without a feature report" 4 $? /tmp/out /tmp/err
+contains "info without a feature report gives the plug-in's reason" /tmp/out "reason:     Open_FeatureDevice: no interface of 04D9:A09F has an 8-byte feature report"
+ctl --device-ini $INI apply >/tmp/out 2>/tmp/err
+expect_rc "apply without a feature report" 4 $? /tmp/out /tmp/err
+stop_mouse
+
 finish
