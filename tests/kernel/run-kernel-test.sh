@@ -64,8 +64,7 @@ add_module() { # relative path as in modules.dep
     modules+=("$rel")
 }
 for name in hid uhid hid-generic; do
-    rel=$(awk -F: -v n="/$name.ko" 'index($1, n) && ($1 ~ ("/" n "(\\.xz|\\.zst|\\.gz)?$") || 1) { print $1 }' "$moddir/modules.dep" |
-        grep -E "/${name}\.ko(\.xz|\.zst|\.gz)?$" | head -n1)
+    rel=$(awk -F: '{ print $1 }' "$moddir/modules.dep" | grep -E "/${name}\.ko(\.xz|\.zst|\.gz)?$" | head -n1)
     [ -n "$rel" ] || fail "module $name is not in $moddir/modules.dep"
     add_module "$rel"
 done
