@@ -28,9 +28,8 @@ qemu=$(command -v qemu-system-x86_64) || skip "qemu-system-x86_64 is not install
 busybox=$(command -v busybox || true)
 [ -x /bin/busybox ] && busybox=/bin/busybox
 [ -n "$busybox" ] || skip "busybox is not installed"
-file "$busybox" 2>/dev/null | grep -q "statically linked" ||
-    ldd "$busybox" 2>&1 | grep -q "not a dynamic executable" ||
-    skip "$busybox is not statically linked (install busybox-static)"
+# The guest has no libraries of its own for it.
+ldd "$busybox" 2>&1 | grep -q "=>" && skip "$busybox is not statically linked (install busybox-static)"
 command -v cpio >/dev/null || skip "cpio is not installed"
 
 # The newest installed kernel whose modules include uhid.
