@@ -112,7 +112,9 @@ check_monitor() { # name count mouse-commands expected-output
     MON=$!
     wait_for 'grep -q watching /tmp/mon.err' 150 || bad "$1" "monitor did not start" /tmp/mon.err
     sleep 2 # its event reader opens on its own thread
+    answers=$(($(wc -l </tmp/mouse.out) + $(printf "$3" | wc -l)))
     printf "$3" >&3
+    wait_for '[ "$(wc -l </tmp/mouse.out)" -ge "$answers" ]' 100 || bad "$1" "the mouse did not answer" /tmp/mouse.out
     wait_for '! kill -0 $MON 2>/dev/null' 150 || { bad "$1" "monitor did not end"; kill $MON; }
     wait $MON
     printf "$4" >/tmp/mon.want
