@@ -212,7 +212,28 @@ void CMainWnd::ApplyFinished(const ApplyWorker::Done& done) {
         --m_pendingApplies;
     if (m_pendingApplies == 0)
         SetBusy(false);
+    ReportApplyOutcome(done);
     emit applyFinished(done.connected);
+}
+
+void CMainWnd::ReportApplyOutcome(const ApplyWorker::Done& done) {
+    if (!done.connected || done.outcome.allSent())
+        return;
+    const QString& why = done.outcome.firstFailure;
+    qCWarning(lcDevice).noquote() << done.outcome.failed << "of" << done.outcome.reports
+                                  << "reports did not reach the mouse:" << why;
+    // Unplugged meanwhile: the window went to the tray with the mouse, and nothing can be fixed
+    // until it is back. One box at a time however many applies end while it is open.
+    if (m_applyFailureOpen || !m_link || !m_link->isConnected())
+        return;
+    // A channel that never opened is, on a desktop, nearly always a node the user may not open.
+    const bool access = why.contains(QLatin1String("permission denied"), Qt::CaseInsensitive) ||
+                        why.contains(QLatin1String("is not open"));
+    m_applyFailureOpen = true;
+    CMsgWnd::Ask(this, QLatin1String(names::kWarningTitleText),
+                 access ? QStringLiteral("apply_no_access_text")
+                        : QStringLiteral("apply_refused_text"));
+    m_applyFailureOpen = false;
 }
 
 // --- Notifications --------------------------------------------------------------------------

@@ -121,6 +121,8 @@ private:
     void HideToTray();
     void ExitApplication();
     void SetBusy(bool busy);
+    // After an apply: tells the user when the mouse refused reports (the settings are saved).
+    void ReportApplyOutcome(const ApplyWorker::Done& done);
     QString DeviceLabelText() const;
     template <class F>
     void ForEachPage(F&& f) {
@@ -143,6 +145,7 @@ private:
     bool m_trayAvailable = false;
     bool m_exiting = false;
     bool m_noDeviceMessageOpen = false;
+    bool m_applyFailureOpen = false; // one box however many applies end meanwhile
     int m_pendingApplies = 0;
 };
 

@@ -72,12 +72,15 @@ void ApplyWorker::Execute(const Job& job) {
         return;
     }
 
-    Done done{job.number, connected};
+    Done done{job.number, connected, {}};
     try {
-        ApplyConfiguration(*job.profile, *applied_, env);
+        done.outcome = ApplyConfiguration(*job.profile, *applied_, env);
     } catch (const std::exception& e) {
         // The end is still reported: the UI saves the settings and stops showing the upload.
         qCWarning(lcDevice) << "apply" << job.number << "failed:" << e.what();
+        ++done.outcome.failed;
+        if (done.outcome.firstFailure.isEmpty())
+            done.outcome.firstFailure = QString::fromLocal8Bit(e.what());
     }
     if (!finished_)
         return;

@@ -40,6 +40,7 @@ public:
     struct Done {
         uint64_t job = 0;       // as returned by PostApply
         bool connected = false; // whether the reports were sent
+        ApplyOutcome outcome;   // how they went
     };
     using Finished = std::function<void(const Done&)>;
     // A device job other than an apply. It gets what an apply would: `connected` says whether the

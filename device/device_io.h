@@ -3,6 +3,8 @@
 // What the upload needs of the world: the device's three report calls, a way to pause, the
 // system pointer settings, and an observer that sees every call (the command-line trace).
 
+#include <QString>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +26,8 @@ public:
     virtual int SetFeature(FeatureReport& wire) = 0;
     virtual int GetFeature(FeatureReport& wire) = 0;
     virtual int WriteUSB(DataReport& data) = 0;
+    // The plug-in's own words for its last failure; may be empty.
+    virtual QString lastError() const { return {}; }
 };
 
 class Pauser {

@@ -26,8 +26,6 @@ public:
     virtual int Open_ReportDevice() = 0;
     virtual int Close_ReportDevice() = 0;
     virtual int ReadUSB(DataReport& data) = 0;
-    // The text of the last failure, for the log; may be empty.
-    virtual QString lastError() const { return {}; }
 };
 
 // Answers 0 to everything: the device side of a program without a plug-in.

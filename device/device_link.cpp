@@ -229,8 +229,14 @@ bool DeviceLink::WorkerChannel::BeginJob() {
     return link_.isConnected();
 }
 
-bool DeviceLink::WorkerChannel::Current() const {
-    return link_.connection_.load() == jobConnection_;
+bool DeviceLink::WorkerChannel::Current() {
+    stale_ = link_.connection_.load() != jobConnection_;
+    return !stale_;
+}
+
+QString DeviceLink::WorkerChannel::lastError() const {
+    return stale_ ? QStringLiteral("the mouse was unplugged during the apply")
+                  : link_.device().lastError();
 }
 
 int DeviceLink::WorkerChannel::SetFeature(FeatureReport& wire) {

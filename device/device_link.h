@@ -109,15 +109,20 @@ private:
         int SetFeature(FeatureReport& wire) override;
         int GetFeature(FeatureReport& wire) override;
         int WriteUSB(DataReport& data) override;
+        QString lastError() const override;
 
     private:
-        bool Current() const;
+        bool Current();
         DeviceLink& link_;
         uint32_t jobConnection_ = 0; // worker thread only
+        bool stale_ = false;         // the last call was refused for a removal; worker thread only
     };
 
     // The UI thread opens and closes; every report goes through the worker and its channel.
     DeviceAccess& device() { return device_ ? *device_ : noDevice_; }
+    const DeviceAccess& device() const {
+        return device_ ? *device_ : static_cast<const DeviceAccess&>(noDevice_);
+    }
     void PostOptionReport();
     void PostFirmwareRead();
     void Arrive();

@@ -62,6 +62,27 @@ std::array<uint8_t, 3 * N> RgbBytes(const Color (&colors)[N]) {
     return out;
 }
 
+// Counts what the channel refused, and keeps the reason for the first refusal.
+class CountingChannel final : public DeviceChannel {
+public:
+    explicit CountingChannel(DeviceChannel& inner) : inner_(inner) {}
+    int SetFeature(FeatureReport& wire) override { return Count(inner_.SetFeature(wire)); }
+    int GetFeature(FeatureReport& wire) override { return Count(inner_.GetFeature(wire)); }
+    int WriteUSB(DataReport& data) override { return Count(inner_.WriteUSB(data)); }
+    QString lastError() const override { return inner_.lastError(); }
+
+    ApplyOutcome outcome;
+
+private:
+    int Count(int result) {
+        ++outcome.reports;
+        if (result == 0 && ++outcome.failed == 1)
+            outcome.firstFailure = inner_.lastError();
+        return result;
+    }
+    DeviceChannel& inner_;
+};
+
 void Tell(UploadObserver* observer, std::string_view name, std::initializer_list<int> values) {
     if (observer)
         observer->OnPointer(name, std::span<const int>(values.begin(), values.size()));
@@ -178,13 +199,16 @@ void WriteHighDpiMask(const ProfileRecord& profile, const ApplyEnvironment& env)
     io.Pause(kMainPauseMs);
 }
 
-void ApplyConfiguration(const ProfileRecord& profile, ProfileRecord& appliedSnapshot,
-                        const ApplyEnvironment& env) {
-    ApplyPointerSettings(profile, appliedSnapshot, env.pointer, env.observer);
+ApplyOutcome ApplyConfiguration(const ProfileRecord& profile, ProfileRecord& appliedSnapshot,
+                                const ApplyEnvironment& outer) {
+    ApplyPointerSettings(profile, appliedSnapshot, outer.pointer, outer.observer);
     appliedSnapshot = profile;
-    if (!env.connected)
-        return;
+    if (!outer.connected)
+        return {};
 
+    CountingChannel counting(outer.channel);
+    const ApplyEnvironment env{outer.device,  counting,       outer.pauser,
+                               outer.pointer, outer.observer, outer.connected};
     ReportIo io = MakeIo(env);
     WriteOptionReport(profile, env);
     io.SetFeature(MakeFeatureReport(0x02, {LowBytePlusOne(profile.button_mode)}), kMainPauseMs);
@@ -219,6 +243,7 @@ void ApplyConfiguration(const ProfileRecord& profile, ProfileRecord& appliedSnap
 
     if (HasHighDpiMask(env.device.sensor))
         WriteHighDpiMask(profile, env);
+    return counting.outcome;
 }
 
 } // namespace clicksmith

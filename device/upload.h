@@ -18,10 +18,20 @@ struct ApplyEnvironment {
     bool connected = false;             // reports go out only to a connected mouse
 };
 
+// How the reports of one apply went. A failed report is neither retried nor does it stop the
+// sequence (the mouse may rely on getting the rest), but the end of the apply knows of it.
+struct ApplyOutcome {
+    int reports = 0; // feature reports, reads and data reports handed to the channel
+    int failed = 0;
+    QString firstFailure; // the plug-in's words for the first failed one; may be empty
+
+    bool allSent() const { return failed == 0; }
+};
+
 // Pointer settings that differ from `appliedSnapshot`, then `appliedSnapshot = profile`, then the
 // whole report sequence when connected. Saving the settings files is the caller's next step.
-void ApplyConfiguration(const ProfileRecord& profile, ProfileRecord& appliedSnapshot,
-                        const ApplyEnvironment& env);
+ApplyOutcome ApplyConfiguration(const ProfileRecord& profile, ProfileRecord& appliedSnapshot,
+                                const ApplyEnvironment& env);
 
 // The option report update sent on every apply and whenever the mouse is opened. Returns the
 // result of its last SetFeature.

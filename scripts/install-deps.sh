@@ -8,6 +8,7 @@ packages=(
     libhidapi-dev libudev-dev libx11-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev
     xvfb xauth
     xdotool libxtst-dev libglib2.0-dev gsettings-desktop-schemas xkb-data libxcb1-dev
+    qemu-system-x86 busybox-static cpio linux-image-amd64
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -24,10 +24,14 @@ const Command kCommands[] = {
      "  write <32 bytes>                               a data report\n"
      "  sleep <ms>                                     a pause the protocol asks for\n"
      "  pointer <name> <values>                        a pointer-settings change\n"
-     "Without a mouse the settings are still saved, and the exit code is 3.\n",
+     "Without a mouse the settings are still saved, and the exit code is 3. When the mouse\n"
+     "refused reports, all the others are still sent and the settings saved; stderr gives how\n"
+     "many failed and why the first did, and the exit code is 4.\n",
      RunApply},
     {"info", "info",
-     "Shows the device state, its ids, its firmware version and whether scrambling is on.\n",
+     "Shows the device state, its ids, its firmware version and whether scrambling is on;\n"
+     "when a channel does not open or the version read gets no answer, the plug-in's reason,\n"
+     "and the exit code is 4.\n",
      RunInfo},
     {"monitor", "monitor [--count N]",
      "Prints the mouse's events (DPI stage, report rate, button mode, arrival, removal) as they\n"
@@ -68,7 +72,9 @@ void PrintHelp(QTextStream& out) {
            "  --device sim|hid   the device plug-in (default: $CLICKSMITH_DEVICE, else hid)\n"
            "  --help             this text; 'clicksmithctl COMMAND --help' for a command\n\n"
            "Exit codes: 0 success, 1 usage error, 2 unreadable or malformed file,\n"
-           "3 no device for a command that needs one.\n";
+           "3 no device for a command that needs one, 4 the mouse is connected but refused "
+           "reports\n"
+           "(apply: the rest was still sent and the settings saved).\n";
 }
 
 int Main(const QStringList& arguments) {

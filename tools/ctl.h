@@ -14,9 +14,10 @@ namespace clicksmith {
 
 enum ExitCode : int {
     kExitOk = 0,
-    kExitUsage = 1,    // the call's words are off
-    kExitBadFile = 2,  // a file cannot be read, or is malformed
-    kExitNoDevice = 3, // the command needs a mouse and none is connected
+    kExitUsage = 1,         // the call's words are off
+    kExitBadFile = 2,       // a file cannot be read, or is malformed
+    kExitNoDevice = 3,      // the command needs a mouse and none is connected
+    kExitReportsFailed = 4, // the mouse is connected but refused reports
 };
 
 struct Ctl {

@@ -35,10 +35,13 @@ std::unique_ptr<DeviceLibrary> LoadDevice(const Ctl& ctl) {
     return DeviceLibrary::LoadChosen(folder);
 }
 
-// Opens the mouse as the GUI does at start; true when it counts as connected.
-bool OpenDevice(DeviceAccess& device, const DeviceDescription& description) {
+// Opens the mouse as the GUI does at start; true when it counts as connected. `featureProblem`
+// gets the plug-in's reason when the feature channel did not open.
+bool OpenDevice(DeviceAccess& device, const DeviceDescription& description,
+                QString* featureProblem = nullptr) {
     device.Set_VIDPID(description.vendor_id, description.product_id);
-    device.Open_FeatureDevice();
+    if (!device.Open_FeatureDevice() && featureProblem)
+        *featureProblem = device.lastError();
     return device.Open_ReportDevice() != 0;
 }
 
@@ -123,13 +126,19 @@ int RunApply(Ctl& ctl) {
     std::cout.flush();
     LockedTrace tracer(std::cout);
     QEventLoop loop;
+    ApplyOutcome outcome;
     {
         ApplyWorker worker(
             {description, *device, pauser, pointer, trace ? &tracer : nullptr,
              [connected] {
                  return connected;
              }},
-            state.applied_snapshot, [&](const ApplyWorker::Done&) { loop.quit(); }, &loop);
+            state.applied_snapshot,
+            [&](const ApplyWorker::Done& done) {
+                outcome = done.outcome;
+                loop.quit();
+            },
+            &loop);
         worker.PostApply(*state.active());
         loop.exec();
     }
@@ -146,6 +155,17 @@ int RunApply(Ctl& ctl) {
                 << (saved ? "saved" : "not saved") << "; nothing sent\n";
         return kExitNoDevice;
     }
+    if (!outcome.allSent()) {
+        ctl.err << "clicksmithctl: " << outcome.failed << " of " << outcome.reports
+                << " reports failed: "
+                << (outcome.firstFailure.isEmpty() ? QStringLiteral("no reason given")
+                                                   : outcome.firstFailure)
+                << "\n";
+        ctl.out << "profile " << state.active_profile_index << " \"" << name << "\" reached "
+                << DeviceName(ctl) << " only in part; settings " << (saved ? "saved" : "NOT saved")
+                << "\n";
+        return saved ? kExitReportsFailed : kExitBadFile;
+    }
     ctl.out << "applied profile " << state.active_profile_index << " \"" << name << "\" to "
             << DeviceName(ctl) << "; settings " << (saved ? "saved" : "NOT saved") << "\n";
     return saved ? kExitOk : kExitBadFile;
@@ -157,7 +177,8 @@ int RunInfo(Ctl& ctl) {
     const DataPaths paths = ctl.paths();
     const DeviceDescription description = ReadDeviceDescription(paths.deviceIniFile());
     std::unique_ptr<DeviceLibrary> device = LoadDevice(ctl);
-    const bool connected = OpenDevice(*device, description);
+    QString featureProblem;
+    const bool connected = OpenDevice(*device, description, &featureProblem);
 
     const auto hex4 = [](int id) {
         return QStringLiteral("%1").arg(id & 0xFFFF, 4, 16, QLatin1Char('0'));
@@ -173,15 +194,20 @@ int RunInfo(Ctl& ctl) {
             ctl.out << "reason:     " << device->lastError() << "\n";
         return kExitNoDevice;
     }
+    if (!featureProblem.isEmpty())
+        ctl.out << "reason:     " << featureProblem << "\n";
     SleepingPauser pauser;
     const auto version = ReadFirmwareVersion(description, *device, pauser);
     ctl.out << "firmware:   "
             << (version ? QStringLiteral("%1.%2").arg(version->high).arg(version->low)
                         : QStringLiteral("no answer"))
             << "\n";
+    if (!version && featureProblem.isEmpty() && !device->lastError().isEmpty())
+        ctl.out << "reason:     " << device->lastError() << "\n";
     if (description.ver_h >= 0 && description.ver_l >= 0)
         ctl.out << "expected:   " << description.ver_h << "." << description.ver_l << "\n";
-    return kExitOk;
+    // Connected, yet the mouse does not answer: scripts must not read that as all well.
+    return version && featureProblem.isEmpty() ? kExitOk : kExitReportsFailed;
 }
 
 QString DescribeEvent(uint32_t code) {
@@ -234,6 +260,9 @@ int RunMonitor(Ctl& ctl) {
         else if (msg == kMsgDeviceState && (wParam == 0 || wParam == 1))
             code = wParam == 1 ? kEventArrival : kEventRemoval;
         else
+            return;
+        // Events already queued still arrive after the loop was told to quit.
+        if (count > 0 && seen >= count)
             return;
         ctl.out << DescribeEvent(code) << Qt::endl;
         if (count > 0 && ++seen >= count)

@@ -118,7 +118,7 @@ void DeviceMonitor::ReadEvents() {
     }
     const auto event = ParseEventReport(
         std::span(buffer).first(std::min(buffer.size(), static_cast<size_t>(read))),
-        m_reader->numberedReports);
+        m_reader->numberedReports, m_reader->reportId);
     if (event) {
         Post(m_target.dataMsg, event->wParam(), event->lParam());
     }

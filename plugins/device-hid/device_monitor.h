@@ -27,6 +27,7 @@ struct MonitorTarget {
 struct EventReader {
     std::unique_ptr<HidDevice> device;
     bool numberedReports = false;
+    uint8_t reportId = 0; // the vendor input report's id on a node that numbers its reports
 };
 
 class DeviceMonitor {

@@ -2,9 +2,10 @@
 
 namespace clicksmith::hid {
 
-std::optional<DeviceEvent> ParseEventReport(std::span<const uint8_t> report, bool numberedReports) {
+std::optional<DeviceEvent> ParseEventReport(std::span<const uint8_t> report, bool numberedReports,
+                                            uint8_t reportId) {
     if (numberedReports) {
-        if (report.empty()) {
+        if (report.empty() || report[0] != reportId) {
             return std::nullopt;
         }
         report = report.subspan(1);

@@ -316,6 +316,7 @@ std::unique_ptr<EventReader> HidPlugin::OpenEventReader() {
     auto reader = std::make_unique<EventReader>();
     reader->device = std::move(device);
     reader->numberedReports = choice->events->numberedReports;
+    reader->reportId = choice->events->reportId;
     return reader;
 }
 

@@ -72,13 +72,13 @@ Pick Best(const std::vector<const Parsed*>& nodes, Wanted wanted, const Parsed* 
     return best;
 }
 
-bool HasVendorInput(const Parsed& p) {
+const ReportSizes* VendorInput(const Parsed& p) {
     for (const ReportSizes& r : p.summary.reports) {
         if (r.inputBytes > 0 && IsVendorUsagePage(r.usagePage)) {
-            return true;
+            return &r;
         }
     }
-    return false;
+    return nullptr;
 }
 
 } // namespace
@@ -132,8 +132,11 @@ InterfaceChoice ChooseInterfaces(const std::vector<InterfaceCandidate>& candidat
         choice.data = ChannelOf(*data.node, data.report->id);
     }
     for (const Pick& pick : {data, feature}) {
-        if (pick.node != nullptr && HasVendorInput(*pick.node)) {
-            choice.events = ChannelOf(*pick.node, 0);
+        if (pick.node == nullptr) {
+            continue;
+        }
+        if (const ReportSizes* input = VendorInput(*pick.node)) {
+            choice.events = ChannelOf(*pick.node, input->id);
             break;
         }
     }

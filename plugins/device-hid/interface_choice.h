@@ -10,7 +10,8 @@
 //  - data channel: a report with a 32-byte output part, ranked the same way; on a tie the node
 //    of the feature channel wins, so both channels share a node when the mouse allows it;
 //  - device events: the data channel's node when its descriptor has a vendor-defined input
-//    report, else the feature channel's node when that has one, else none;
+//    report, else the feature channel's node when that has one, else none; its channel names
+//    that (first) vendor input report, the only one read as events;
 //  - remaining ties: lower interface number, then path, then lower report id.
 // Nodes whose descriptor cannot be read or is malformed take no part; the diagnosis names them.
 
@@ -26,6 +27,7 @@ namespace clicksmith::hid {
 struct Channel {
     std::string path;
     uint8_t reportId = 0;         // the first byte hidapi gets: 0 when the node numbers no reports
+                                  // (events: the id of the vendor input report)
     bool numberedReports = false; // input reports read from the node then start with their id
 };
 

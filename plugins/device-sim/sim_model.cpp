@@ -100,8 +100,10 @@ bool SimModel::featureReport(const Report8& r, std::string& error) {
         return refuse(count.bad_checksums, error,
                       "bad checksum: the report adds up to " + hex(sum) + ", not 0xFF");
     }
-    // Whatever was announced and not yet filled is lost once another command arrives.
+    // Whatever was announced and not yet filled is lost once another command arrives, and so is
+    // a read request: a read answers only the request taken just before it.
     dropTransfer();
+    pendingRead_ = 0;
 
     const std::uint8_t command = r[0];
     const int used = parameterCount(command);
@@ -122,6 +124,7 @@ bool SimModel::featureReport(const Report8& r, std::string& error) {
     switch (command) {
     case 0x83:
         ++count.prepare_requests;
+        pendingRead_ = 0x8B; // the next read gets the option bytes
         return true;
     case 0x8B:
     case 0x80:
@@ -256,10 +259,9 @@ bool SimModel::dataReport(std::span<const std::uint8_t, kDataReportBytes> data,
 
 bool SimModel::answer(Report8& report, std::string& error) {
     ++mem_.counters.feature_reads;
-    std::uint8_t request = report[0];
-    if (request != 0x8B && request != 0x80) {
-        request = pendingRead_;
-    }
+    // Over USB a read carries only the report id: the bytes in the host's buffer never reach the
+    // mouse, so the answer can only come from the request it took before.
+    const std::uint8_t request = pendingRead_;
     pendingRead_ = 0;
     Report8 out{};
     out[0] = request;
@@ -270,7 +272,7 @@ bool SimModel::answer(Report8& report, std::string& error) {
         out[2] = mem_.firmware_low;
     } else {
         return refuse(mem_.counters.unknown_commands, error,
-                      "read of " + hex(report[0]) + ": nothing to answer");
+                      "read without a request before it: nothing to answer");
     }
     setChecksum(out);
     report = out;

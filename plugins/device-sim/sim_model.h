@@ -25,8 +25,10 @@ public:
     bool featureReport(const Report8& plain, std::string& error);
     // One 32-byte piece of the table the last feature report announced.
     bool dataReport(std::span<const std::uint8_t, kDataReportBytes> data, std::string& error);
-    // A read: the request in `report` ([8B] or [80 00], else the last such request sent with a
-    // feature report) is replaced by the answer, checksum included.
+    // A read, answered from the feature report taken just before it ([83] or [8B]: the option
+    // bytes, [80 00]: the firmware version), as a mouse on USB must: the bytes of `report` never
+    // reach it. `report` is replaced by the answer, checksum included; a read without such a
+    // request before it fails.
     bool answer(Report8& report, std::string& error);
 
     const SimMemory& memory() const { return mem_; }
@@ -57,7 +59,7 @@ private:
 
     SimMemory mem_{};
     Transfer transfer_;
-    std::uint8_t pendingRead_ = 0; // command of the last read request sent with SetFeature
+    std::uint8_t pendingRead_ = 0; // what the next read answers: 0x8B, 0x80, or 0 for nothing
 };
 
 } // namespace clicksmith::sim

@@ -208,6 +208,72 @@ TEST_F(ShellTest, ApplySendsTheActiveProfileAndThenSavesTheSettings) {
     EXPECT_EQ(QFile(DataFile("profile.bin")).size(), 2 * qint64(sizeof(ProfileRecord)));
 }
 
+TEST_F(ShellTest, AnApplyTheMouseRefusedIsToldAndStillSaved) {
+    CMainWnd& window = Start();
+    const QStringList before = ModalScript::shown();
+    QString shownText;
+    ModalScript::answerNext({.run =
+                                 [&](SkinWindow& box) {
+                                     if (auto* text = box.findChild<QLabel*>("label_string"))
+                                         shownText = text->text();
+                                 },
+                             .click = "ok_btn"});
+    // A mouse with another key refuses every report.
+    reinterpret_cast<int (*)(const char*)>(Sim::Library().resolve("Sim_SetPassword"))("Zz9!kL");
+    QSignalSpy finished(&window, &CMainWnd::applyFinished);
+    Click(window, names::kApplyBtn);
+    ASSERT_TRUE(RunUntil([&] { return finished.size() == 1; }));
+    EXPECT_EQ(ModalScript::shown(), before + QStringList{"MsgWnd"});
+    EXPECT_EQ(shownText, Language::global().text("apply_refused_text"));
+
+    // A mouse that takes everything: no message.
+    Sim::Reset();
+    Click(window, names::kApplyBtn);
+    ASSERT_TRUE(RunUntil([&] { return finished.size() == 2; }));
+    EXPECT_EQ(ModalScript::shown(), before + QStringList{"MsgWnd"});
+}
+
+// A mouse that opens but whose feature channel the user may not write to.
+class NoAccessMouse final : public DeviceAccess {
+public:
+    int SetFeature(FeatureReport&) override { return 0; }
+    int GetFeature(FeatureReport&) override { return 0; }
+    int WriteUSB(DataReport&) override { return 1; }
+    int Set_VIDPID(int, int) override { return 1; }
+    int Open_DevMonitor(ClicksmithPostFn, void*, int, int) override { return 1; }
+    int Close_DevMonitor() override { return 1; }
+    int Open_FeatureDevice() override { return 0; }
+    int Close_FeatureDevice() override { return 1; }
+    int Open_ReportDevice() override { return 1; }
+    int Close_ReportDevice() override { return 1; }
+    int ReadUSB(DataReport&) override { return 0; }
+    QString lastError() const override {
+        return QStringLiteral("SetFeature: the feature channel is not open");
+    }
+};
+
+TEST_F(ShellTest, WhenAccessIsTheCauseTheMessageNamesTheUdevRule) {
+    ShellSetup setup = MakeSetup();
+    setup.loadDevice = [] {
+        return std::make_unique<NoAccessMouse>();
+    };
+    CMainWnd& window = Start(std::move(setup));
+    const QStringList before = ModalScript::shown();
+    QString shownText;
+    ModalScript::answerNext({.run =
+                                 [&](SkinWindow& box) {
+                                     if (auto* text = box.findChild<QLabel*>("label_string"))
+                                         shownText = text->text();
+                                 },
+                             .click = "ok_btn"});
+    QSignalSpy finished(&window, &CMainWnd::applyFinished);
+    Click(window, names::kApplyBtn);
+    ASSERT_TRUE(RunUntil([&] { return finished.size() == 1; }));
+    EXPECT_EQ(ModalScript::shown(), before + QStringList{"MsgWnd"});
+    EXPECT_EQ(shownText, Language::global().text("apply_no_access_text"));
+    EXPECT_TRUE(shownText.contains("udev rule")) << shownText.toStdString();
+}
+
 TEST_F(ShellTest, AMouseDpiSwitchUpdatesOnePopupThatClosesTwoSecondsAfterTheLast) {
     CMainWnd& window = Start();
     window.buildAllSections();

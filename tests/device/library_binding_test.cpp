@@ -197,7 +197,10 @@ TEST(DeviceLibraryBinding, LoadsTheVirtualMouse) {
     library->Set_VIDPID(0x04D9, 0xA09F);
     EXPECT_NE(library->Open_FeatureDevice(), 0);
     EXPECT_NE(library->Open_ReportDevice(), 0);
+    // A read answers the request sent before it.
     FeatureReport request{0x8B, 0, 0, 0, 0, 0, 0, 0x74};
+    FeatureReport sent = request;
+    EXPECT_NE(library->SetFeature(sent), 0);
     EXPECT_NE(library->GetFeature(request), 0);
     EXPECT_EQ(request[0], 0x8B);
     library->Close_FeatureDevice();

@@ -67,6 +67,8 @@ TEST_F(DeviceLinkApply, TheUploadRunsOnTheWorkerAndItsEndIsSavedOnTheUiThread) {
     EXPECT_EQ(link->PostApply(), 1u);
     ASSERT_TRUE(WaitFor([&] { return host.finished.size() == 1; }));
     EXPECT_TRUE(host.finished[0].connected);
+    EXPECT_TRUE(host.finished[0].outcome.allSent());
+    EXPECT_GT(host.finished[0].outcome.reports, 20);
     EXPECT_EQ(host.finishedThreads[0], std::this_thread::get_id());
     EXPECT_EQ(host.saves, 1);
     const auto calls = device.Calls();
@@ -133,6 +135,10 @@ TEST_F(DeviceLinkApply, AMouseUnpluggedInMidUploadGetsNothingMoreAndTheEndIsStil
 
     ASSERT_TRUE(WaitFor([&] { return host.finished.size() == 1; }));
     EXPECT_TRUE(host.finished[0].connected); // it began connected
+    // Its reports after the removal count as failed, with the removal as the reason.
+    EXPECT_GT(host.finished[0].outcome.failed, 10);
+    EXPECT_EQ(host.finished[0].outcome.firstFailure.toStdString(),
+              "the mouse was unplugged during the apply");
     EXPECT_EQ(host.saves, 1);
     ASSERT_TRUE(WaitFor([&] { return WorkerCallsAfter(removedAt).size() >= 3; }));
     const auto after = WorkerCallsAfter(removedAt);

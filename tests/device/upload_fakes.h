@@ -17,7 +17,10 @@ class FakeChannel : public DeviceChannel {
 public:
     int SetFeature(FeatureReport& wire) override {
         sets.push_back(wire);
-        return failingSets.count(int(sets.size()) - 1) ? 0 : 1;
+        const bool fails = failingSets.count(int(sets.size()) - 1) != 0;
+        if (fails)
+            error = QStringLiteral("set %1 refused").arg(sets.size() - 1);
+        return fails ? 0 : 1;
     }
     int GetFeature(FeatureReport& wire) override {
         gets.push_back(wire);
@@ -27,8 +30,11 @@ public:
     }
     int WriteUSB(DataReport& data) override {
         writes.push_back(data);
+        if (writeResult == 0)
+            error = QStringLiteral("write %1 refused").arg(writes.size() - 1);
         return writeResult;
     }
+    QString lastError() const override { return error; }
 
     std::vector<FeatureReport> sets;
     std::vector<FeatureReport> gets;
@@ -37,6 +43,7 @@ public:
     std::function<void(FeatureReport&)> answer;
     int getResult = 1;
     int writeResult = 1;
+    QString error; // the reason given for the last failure
 };
 
 class FakePauser : public Pauser {

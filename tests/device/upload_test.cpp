@@ -206,6 +206,25 @@ TEST_F(UploadFixture, AFailedReportSkipsOnlyItsOwnPauseOnSuccess) {
     ExpectSameLines(Apply(), expected);
 }
 
+TEST_F(UploadFixture, TheOutcomeCountsTheFailedReportsAndKeepsTheFirstReason) {
+    const ApplyOutcome clean = ApplyConfiguration(profile, snapshot, Env());
+    EXPECT_TRUE(clean.allSent());
+    EXPECT_EQ(clean.reports,
+              int(channel.sets.size() + channel.gets.size() + channel.writes.size()));
+
+    channel.sets.clear();
+    channel.gets.clear();
+    channel.writes.clear();
+    channel.failingSets = {2, 7};
+    channel.writeResult = 0;
+    const ApplyOutcome failed = ApplyConfiguration(profile, snapshot, Env());
+    EXPECT_EQ(failed.reports, clean.reports); // nothing skipped, nothing retried
+    EXPECT_EQ(failed.failed, 2 + int(channel.writes.size()));
+    EXPECT_EQ(failed.firstFailure.toStdString(), "set 2 refused");
+
+    EXPECT_EQ(ApplyConfiguration(profile, snapshot, Env(false)).reports, 0);
+}
+
 TEST_F(UploadFixture, FailedDataReportsSkipOnlyThePauseAfterTheDpiTable) {
     std::vector<std::string> expected = GoldenLines("upload_small_profile.trace");
     channel.writeResult = 0;

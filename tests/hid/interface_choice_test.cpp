@@ -38,7 +38,14 @@ TEST(InterfaceChoice, NumberedReportsGiveTheirIds) {
         {Node("/dev/hidraw3", 0, "keyboard.hex"), Node("/dev/hidraw4", 1, "vendor_ids.hex")});
     ExpectChannel(c.feature, "/dev/hidraw4", 6, true);
     ExpectChannel(c.data, "/dev/hidraw4", 7, true);
-    ExpectChannel(c.events, "/dev/hidraw4", 0, true);
+    ExpectChannel(c.events, "/dev/hidraw4", 7, true);
+}
+
+TEST(InterfaceChoice, PointerAndVendorOnOneNodeGiveTheVendorsReports) {
+    const InterfaceChoice c = ChooseInterfaces({Node("/dev/hidraw0", 0, "pointer_and_vendor.hex")});
+    ExpectChannel(c.feature, "/dev/hidraw0", 0x20, true);
+    ExpectChannel(c.data, "/dev/hidraw0", 0x21, true);
+    ExpectChannel(c.events, "/dev/hidraw0", 0x21, true); // not the pointer's report 1
 }
 
 TEST(InterfaceChoice, ChannelsOnTwoNodes) {

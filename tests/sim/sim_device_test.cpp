@@ -78,7 +78,12 @@ TEST(SimDevice, DecodesAndAnswersScrambledTraffic) {
     EXPECT_EQ(mouse.set(kModeGamePlain), 0) << "an unscrambled report fails its checksum";
     EXPECT_EQ(mouse.device->readMemory().counters.bad_checksums, 1u);
 
+    // Each read answers the request sent before it; the read buffers are what the host sends.
+    EXPECT_EQ(mouse.set(kOptionReadScrambled), 1);
     EXPECT_EQ(mouse.get(kOptionReadScrambled), kOptionAnswerScrambled);
+    Report8 version = {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F};
+    scramble(version, *keyFromPassword("Qx7#mP"));
+    EXPECT_EQ(mouse.set(Bytes(version.begin(), version.end())), 1);
     EXPECT_EQ(mouse.get(kVersionReadScrambled), kVersion15AnswerScrambled);
 
     ASSERT_FALSE(mouse.device->setPassword(""));
@@ -272,6 +277,7 @@ TEST(SimDevice, TraceHasOneLineOfPlainBytesPerCall) {
     Mouse mouse(keyed());
     ASSERT_EQ(mouse.device->startTrace(path.c_str()), 1);
     mouse.set(kModeGameScrambled);
+    mouse.set(kOptionReadScrambled);
     mouse.get(kOptionReadScrambled);
     mouse.write(Bytes(32));
     mouse.device->pressDpiButton(2);
@@ -287,6 +293,7 @@ TEST(SimDevice, TraceHasOneLineOfPlainBytesPerCall) {
                                 "00 00 00 00 00 00 00 00 00 00 00";
     const std::vector<std::string> expected = {
         "SetFeature 02 02 00 00 00 00 00 FB = 1",
+        "SetFeature 8B 00 00 00 00 00 00 74 = 1",
         "GetFeature 8B 00 00 00 00 00 00 74 -> 8B 12 34 0C 40 56 78 14 = 1",
         "WriteUSB " + zeros32 + " = 0 (data report without an announced table)",
         "Sim_PressDpiButton 2 = 1",

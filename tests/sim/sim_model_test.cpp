@@ -258,43 +258,44 @@ TEST(SimModel, DataReportsNeedAnAnnouncementAndFillOnlyWholeTables) {
     EXPECT_EQ(c.data_reports, 6u);
 }
 
-TEST(SimModel, AnswersOptionAndVersionReads) {
+// Over USB a read carries only the report id: the answer comes from the request taken before it,
+// never from the bytes the host left in its buffer.
+TEST(SimModel, AnswersAReadFromTheRequestTakenJustBeforeIt) {
     SimModel mouse;
     mouse.setFirmwareVersion(0x01, 0x05);
+    const Bytes prepare = {0x83, 0, 0, 0, 0, 0, 0, 0x7C};
+    const Bytes version = {0x80, 0, 0, 0, 0, 0, 0, 0x7F};
+    const Bytes mode = {0x02, 0x01, 0, 0, 0, 0, 0, 0xFC};
+    const Bytes optionRead = {0x8B, 0, 0, 0, 0, 0, 0, 0x74};
+    const Bytes versionRead = {0x80, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes options = {0x8B, 0x12, 0x34, 0x0C, 0x40, 0x56, 0x78, 0x14};
+    const Bytes firmware = {0x80, 0x01, 0x05, 0x00, 0x00, 0x00, 0x00, 0x79};
     struct Case {
         const char* what;
-        Bytes sentBefore; // a feature report sent before the read, if any
-        Bytes request;
+        std::vector<Bytes> sentBefore;
+        Bytes buffer;
         Bytes answer; // empty: the read is refused
     };
     const Case cases[] = {
-        {"option read",
-         {},
-         {0x8B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x74},
-         {0x8B, 0x12, 0x34, 0x0C, 0x40, 0x56, 0x78, 0x14}},
-        {"version read",
-         {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F},
-         {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
-         {0x80, 0x01, 0x05, 0x00, 0x00, 0x00, 0x00, 0x79}},
-        {"empty buffer after a version request",
-         {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F},
-         {0, 0, 0, 0, 0, 0, 0, 0},
-         {0x80, 0x01, 0x05, 0x00, 0x00, 0x00, 0x00, 0x79}},
-        {"empty buffer, nothing asked", {}, {0, 0, 0, 0, 0, 0, 0, 0}, {}},
-        {"the request is answered once", {}, {0, 0, 0, 0, 0, 0, 0, 0}, {}},
+        {"option read after the prepare request", {prepare}, optionRead, options},
+        {"version read after the version request", {version}, versionRead, firmware},
+        {"the buffer is not heard", {prepare}, versionRead, options},
+        {"a buffer alone asks nothing", {}, optionRead, {}},
+        {"another report in between", {version, mode}, versionRead, {}},
+        {"the request is answered once", {}, versionRead, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.sentBefore.empty()) {
-            ASSERT_TRUE(feature(mouse, c.sentBefore));
+        for (const Bytes& sent : c.sentBefore) {
+            ASSERT_TRUE(feature(mouse, sent));
         }
-        Report8 buffer = report(c.request);
+        Report8 buffer = report(c.buffer);
         std::string error;
         EXPECT_EQ(mouse.answer(buffer, error), !c.answer.empty()) << error;
-        EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), c.answer.empty() ? c.request : c.answer);
+        EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), c.answer.empty() ? c.buffer : c.answer);
     }
-    EXPECT_EQ(mouse.memory().counters.feature_reads, 5u);
-    EXPECT_EQ(mouse.memory().counters.unknown_commands, 2u);
+    EXPECT_EQ(mouse.memory().counters.feature_reads, 6u);
+    EXPECT_EQ(mouse.memory().counters.unknown_commands, 3u);
 }
 
 TEST(SimModel, ResetRestoresTheFactoryStateButNotTheFirmware) {

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,25 @@ TEST_F(ClicksmithCtl, ApplyWithoutAMouseStillSavesAndSaysSo) {
     EXPECT_TRUE(run.err.contains("not connected")) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("saved; nothing sent")) << run.out.toStdString();
     EXPECT_EQ(read(dataDir_ + "/profile.bin").size(), qsizetype(sizeof(ProfileRecord)));
+}
+
+TEST_F(ClicksmithCtl, AMouseWithAnotherKeyFailsTheApplyWithACountAndAReason) {
+    writeTwoProfiles();
+    const QStringList otherKey{"CLICKSMITH_SIM_PASSWORD=Zz9!kL"};
+    const CtlRun run = ctl({"apply", "--profile", "fast"}, otherKey);
+    EXPECT_EQ(run.exitCode, 4);
+    const QStringList lines = run.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QRegularExpression("^clicksmithctl: \\d+ of \\d+ reports failed: "
+                                                     "SetFeature: bad checksum")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("only in part; settings saved")) << run.out.toStdString();
+    // Still saved, as after a full apply.
+    EXPECT_EQ(read(dataDir_ + "/Data.bin"), test::RecordBytes(SelectionRecord{1, 0}));
+
+    const CtlRun info = ctl({"info"}, otherKey);
+    EXPECT_EQ(info.exitCode, 4);
+    EXPECT_TRUE(info.out.contains("firmware:   no answer\nreason:     ")) << info.out.toStdString();
 }
 
 TEST_F(ClicksmithCtl, DecodeThenEncodeGivesTheSameBytesForEveryKind) {
