@@ -31,6 +31,7 @@ bench: build
 	$(BUILD)/bin/clicksmith-bench-storage
 	$(BUILD)/bin/clicksmith-bench-apply
 	$(BUILD)/bin/clicksmith-bench-startup
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/clicksmith-bench-gun-page
 
 # The staged build tree with the virtual mouse; its settings stay in $(BUILD)/run-data.
 run: build

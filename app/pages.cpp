@@ -4,12 +4,14 @@
 
 #include "app/page.h"
 #include "buttons/button_page_adapter.h"
+#include "gun/ui/gun_page_adapter.h"
 
 namespace clicksmith {
 
 ShellPages CreatePages(CMainWnd& main) {
     ShellPages pages;
     pages[kButtonPage] = std::make_unique<ButtonPageAdapter>(main);
+    pages[kGunPage] = std::make_unique<GunPageAdapter>(main);
     return pages;
 }
 
