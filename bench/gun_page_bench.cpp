@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 using namespace clicksmith;
@@ -32,6 +34,18 @@ constexpr double kFrameMs = 16.0;
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+// The UI thread's own time: on a busy machine the wall clock also counts other programs' turns.
+double ThreadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -78,17 +92,18 @@ std::unique_ptr<CMainWnd> OpenWindow(const QString& dataFolder) {
 }
 
 // Click on the section selector to the page painted.
-double FirstShow(CMainWnd& window) {
+Timing FirstShow(CMainWnd& window) {
     auto* selector = window.findChild<QAbstractButton*>(QStringLiteral("gun_btn"));
     const auto start = Clock::now();
+    const double cpu = ThreadMs();
     selector->click();
-    window.findChild<QWidget*>(QStringLiteral("GunPage"))->repaint();
-    const double ms = MsSince(start);
+    window.findChild<QWidget*>(QStringLiteral("GunPage"))->grab();
+    const Timing t{MsSince(start), ThreadMs() - cpu};
     if (!window.page(kGunPage) || window.findChild<QListWidget*>("gun_list")->count() != 25) {
         std::fprintf(stderr, "the page did not show its library\n");
         std::exit(1);
     }
-    return ms;
+    return t;
 }
 
 } // namespace
@@ -101,15 +116,17 @@ int main(int argc, char** argv) {
     QTemporaryDir data;
     WriteLibrary(data.path());
 
-    std::vector<double> shows;
-    double cold = 0;
+    std::vector<double> shows, showsCpu;
+    Timing cold;
     for (int run = 0; run < 8; ++run) {
         auto window = OpenWindow(data.path());
-        const double ms = FirstShow(*window);
-        if (run == 0)
-            cold = ms;
-        else
-            shows.push_back(ms);
+        const Timing t = FirstShow(*window);
+        if (run == 0) {
+            cold = t;
+        } else {
+            shows.push_back(t.wall);
+            showsCpu.push_back(t.cpu);
+        }
     }
 
     auto window = OpenWindow(data.path());
@@ -117,21 +134,24 @@ int main(int argc, char** argv) {
     auto* list = window->findChild<QListWidget*>(QStringLiteral("gun_list"));
     auto* page = window->findChild<QWidget*>(QStringLiteral("GunPage"));
     auto* folders = window->findChild<QComboBox*>(QStringLiteral("gun_combo"));
-    std::vector<double> changes;
+    std::vector<double> changes, changesCpu;
     for (int i = 0; i < 200; ++i) {
         if (i % 50 == 49)
             folders->setCurrentIndex((folders->currentIndex() + 1) % folders->count());
         const auto start = Clock::now();
+        const double cpu = ThreadMs();
         list->setCurrentRow(i % list->count());
-        page->repaint();
+        page->grab();
+        changesCpu.push_back(ThreadMs() - cpu);
         changes.push_back(MsSince(start));
     }
 
-    std::printf("gun page first show, cold:        %6.2f ms  ratio to 16 ms %.2f\n", cold,
-                cold / kFrameMs);
-    std::printf("gun page first show, median of 7: %6.2f ms  ratio to 16 ms %.2f\n", Median(shows),
-                Median(shows) / kFrameMs);
-    std::printf("change of selected pattern:       %6.2f ms  ratio to 16 ms %.2f\n",
-                Median(changes), Median(changes) / kFrameMs);
+    const auto line = [](const char* what, double wall, double cpu) {
+        std::printf("%-34s wall %6.2f ms (ratio to 16 ms %.2f), UI thread %6.2f ms (ratio %.2f)\n",
+                    what, wall, wall / kFrameMs, cpu, cpu / kFrameMs);
+    };
+    line("gun page first show, cold:", cold.wall, cold.cpu);
+    line("gun page first show, median of 7:", Median(shows), Median(showsCpu));
+    line("change of selected pattern:", Median(changes), Median(changesCpu));
     return 0;
 }

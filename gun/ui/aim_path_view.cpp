@@ -1,5 +1,7 @@
 #include "gun/ui/aim_path_view.h"
 
+#include "platform/ui/language.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -42,9 +44,14 @@ void AimPathView::setSelected(int bullet) {
     update();
 }
 
+void AimPathView::setNote(const QString& note) {
+    m_note = note;
+    update();
+}
+
 QRectF AimPathView::PathArea() const {
-    return QRectF(kMargin, kMargin + 14, width() - 2 * kMargin,
-                  height() - 2 * kMargin - 14 - kTimeStripHeight - 8);
+    return QRectF(kMargin, kMargin + 30, width() - 2 * kMargin,
+                  height() - 2 * kMargin - 30 - kTimeStripHeight - 8);
 }
 
 QRectF AimPathView::TimeArea() const {
@@ -107,10 +114,11 @@ void AimPathView::paintEvent(QPaintEvent*) {
 
     p.setPen(kCaption);
     p.drawText(QRectF(kMargin, 4, width() - 2 * kMargin, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               tr("Aim path"));
+               Language::global().text(QStringLiteral("aim_path_text")));
     const QRectF timeArea = TimeArea();
     p.drawText(QRectF(kMargin, timeArea.top() - 20, width() - 2 * kMargin, 16),
-               Qt::AlignLeft | Qt::AlignVCenter, tr("Time"));
+               Qt::AlignLeft | Qt::AlignVCenter,
+               Language::global().text(QStringLiteral("aim_time_text")));
     if (!m_path.empty())
         p.drawText(QRectF(kMargin, timeArea.top() - 20, width() - 2 * kMargin, 16),
                    Qt::AlignRight | Qt::AlignVCenter,
@@ -119,8 +127,11 @@ void AimPathView::paintEvent(QPaintEvent*) {
     p.setPen(QPen(kGrid, 1));
     p.drawLine(QPointF(timeArea.left(), timeArea.center().y()),
                QPointF(timeArea.right(), timeArea.center().y()));
-    if (m_path.empty())
+    if (m_path.empty()) {
+        p.setPen(kCaption);
+        p.drawText(PathArea().adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, m_note);
         return;
+    }
 
     // The start: where the aim was before the first bullet.
     const QPointF start = ToWidget(0, 0);
@@ -149,8 +160,9 @@ void AimPathView::paintEvent(QPaintEvent*) {
         p.drawEllipse(TimeDot(m_selected), kDotRadius + 1.5, kDotRadius + 1.5);
         const AimPoint& at = m_path[size_t(m_selected)];
         p.setPen(kAccent);
-        p.drawText(QRectF(kMargin, 4, width() - 2 * kMargin, 18), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("#%1  %2, %3  %4 ms")
+        p.drawText(QRectF(kMargin, 20, width() - 2 * kMargin, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   Language::global()
+                       .text(QStringLiteral("aim_bullet_text"))
                        .arg(m_selected + 1)
                        .arg(at.x)
                        .arg(at.y)

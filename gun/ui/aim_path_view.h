@@ -26,6 +26,9 @@ public:
 
     void setPath(std::vector<AimPoint> path);
     void setSelected(int bullet);
+    // Shown in the middle while there is no path: why there is none.
+    void setNote(const QString& note);
+    const QString& note() const { return m_note; }
     int selected() const { return m_selected; }
     const std::vector<AimPoint>& path() const { return m_path; }
 
@@ -48,6 +51,7 @@ private:
 
     std::vector<AimPoint> m_path;
     int m_selected = -1;
+    QString m_note;
 };
 
 } // namespace clicksmith

@@ -205,6 +205,7 @@ BulletTable::BulletTable(QTableView* view, GunEditor& editor)
     view->verticalHeader()->setDefaultSectionSize(kRowHeight);
     view->horizontalHeader()->setFixedHeight(24);
     view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     view->horizontalHeader()->setSectionResizeMode(kNumberColumn, QHeaderView::Fixed);
     view->horizontalHeader()->resizeSection(kNumberColumn, 26);

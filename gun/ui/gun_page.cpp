@@ -6,6 +6,7 @@
 #include "gun/ui/bullet_table.h"
 #include "gun/ui/gun_name_wnd.h"
 #include "pagekit/modal_cover.h"
+#include "platform/ui/language.h"
 #include "platform/ui/list_row.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/skin.h"
@@ -166,6 +167,7 @@ void CGunPage::ShowEditor() {
     if (m_nameEdit) {
         const GunRecord* gun = RecordAt(Library(), m_editor.current());
         m_nameEdit->setText(shown && gun ? ReadName(gun->gun_name) : QString());
+        m_nameEdit->setCursorPosition(0); // a long name shows its start
         m_nameEdit->setEnabled(shown);
     }
     if (m_countCombo) {
@@ -176,6 +178,10 @@ void CGunPage::ShowEditor() {
     }
     if (m_tableView)
         m_tableView->setEnabled(m_editor.editable());
+    if (m_path)
+        m_path->setNote(Language::global().text(m_editor.locked()
+                                                    ? QStringLiteral("gun_locked_text")
+                                                    : QStringLiteral("gun_none_text")));
     ShowBulletRows(m_editor.bulletCount());
 }
 

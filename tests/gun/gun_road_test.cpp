@@ -3,6 +3,9 @@
 // on the button page, applied. The mouse's pattern block then holds its bullets.
 
 #include "app/main_wnd.h"
+#include "app/startup.h"
+#include "gun/gun_library.h"
+#include "gun/ui/aim_path_view.h"
 #include "device/device_library.h"
 #include "gun/ui/bullet_table.h"
 #include "gun/ui/gun_page_adapter.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QListWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -53,6 +57,14 @@ F Sim(const char* name) {
     auto f = reinterpret_cast<F>(library.resolve(name));
     EXPECT_NE(f, nullptr) << name;
     return f;
+}
+
+void Picture(QWidget* w, const QString& name) {
+    const QString folder = qEnvironmentVariable("CLICKSMITH_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(50);
+    EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
 }
 
 TEST(GunRoad, PatternEditedAssignedAndAppliedReachesTheMousesPatternBlock) {
@@ -146,6 +158,63 @@ TEST(GunRoad, PatternEditedAssignedAndAppliedReachesTheMousesPatternBlock) {
     Sim<void (*)()>("Sim_FlushEvents")();
     QCoreApplication::processEvents();
     EXPECT_EQ(ModalScript::unanswered(), 0);
+    ModalScript::disable();
+}
+
+// The page as the user sees it with a real pattern, styled as the program styles it: set
+// CLICKSMITH_SCREENSHOT_DIR to keep the pictures.
+TEST(GunRoad, PageShowsARealPatternAndItsPath) {
+    App();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(kBin + "/Data.ini", dir.filePath("Data.ini")));
+    ASSERT_TRUE(QFile::copy(kBin + "/Default.pbin", dir.filePath("Default.pbin")));
+    QDir().mkpath(dir.filePath("Data"));
+    GunLibrary library;
+    library.push_back(NewGunFolderRecord(u"Rifles"));
+    auto gun = NewGunRecord(u"Rifles", u"AK spray");
+    const int xs[30] = {0, 0,  1,  1,  1,  0,  -1, -2, -2, -3, -2, -1, 0, 1, 2,
+                        3, 3,  2,  1,  0,  -1, -2, -2, -1, 0,  1,  1,  0, 0, 0};
+    const int ys[30] = {2, 3, 4, 5, 6, 6, 6, 5, 5, 4, 4, 3, 3, 3, 2,
+                        2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (int b = 0; b < 30; ++b)
+        gun->bullets[b] = {xs[b], ys[b], {}, uint16_t(b < 3 ? 90 : 100)};
+    library.push_back(std::move(gun));
+    library.push_back(NewGunRecord(u"Rifles", u"M4 burst"));
+    auto locked = NewGunRecord(u"Rifles", u"Shared (locked)");
+    locked->locked = 1;
+    library.push_back(std::move(locked));
+    library.push_back(NewGunFolderRecord(u"Pistols"));
+    ASSERT_TRUE(SaveGunLibrary(dir.filePath("Data/gun.bin"), library));
+
+    Skin::setFolder(kBin + "/res");
+    qApp->setStyleSheet(LoadStyleSheet(kBin + "/res"));
+    ModalScript::enable();
+    ShellSetup setup;
+    setup.paths = DataPaths(dir.path(), dir.filePath("Data"));
+    setup.loadDevice = [] {
+        return std::make_unique<DeviceLibrary>(kBin + "/libclicksmith-device-sim.so");
+    };
+    setup.pointer = std::make_unique<UnchangedPointer>();
+    setup.pauser = std::make_unique<NoPause>();
+    setup.trayAvailable = true;
+    setup.deviceKind = QStringLiteral("sim");
+    setup.createPages = &CreatePages;
+    auto main = std::make_unique<CMainWnd>(std::move(setup));
+    ASSERT_TRUE(main->create());
+    main->show();
+    qobject_cast<QAbstractButton*>(main->findChild<QWidget*>("gun_btn"))->click();
+    ASSERT_TRUE(RunUntil([&] { return main->page(kGunPage) != nullptr; }));
+    auto& page = dynamic_cast<GunPageAdapter*>(main->page(kGunPage))->page();
+    main->findChild<QListWidget*>("gun_list")->setCurrentRow(0);
+    page.table()->SelectRow(9);
+    EXPECT_EQ(main->findChild<QTableView*>("bullet_table")->model()->rowCount(), 30);
+    EXPECT_EQ(page.aimPath()->selected(), 9);
+    Picture(main.get(), "gun_page");
+    main->findChild<QListWidget*>("gun_list")->setCurrentRow(2);
+    Picture(main.get(), "gun_page_locked");
+
+    main.reset();
+    qApp->setStyleSheet(QString());
     ModalScript::disable();
 }
 
