@@ -106,6 +106,8 @@ protected:
         ASSERT_TRUE(window.create()) << window.errorString().toStdString();
         ASSERT_TRUE(window.buildSection(QLatin1String(kGunPageName)));
         window.show();
+        window.activateWindow(); // the focus moves as the user moves it, from here on
+        QCoreApplication::processEvents();
         page->Init();
         page->LoadLists();
         ASSERT_NE(table(), nullptr);
@@ -309,6 +311,34 @@ TEST_F(GunPageTest, RenamingAFolderMovesItsGuns) {
     EXPECT_EQ(GunsOfFolder(state.guns, u"Snipers"), (std::vector<int>{1, 2}));
     EXPECT_EQ(ReadName(storedGun(2).folder_name), "Snipers");
     EXPECT_EQ(control<QListWidget>("gun_list")->count(), 2);
+}
+
+TEST_F(GunPageTest, TypingANewNameIntoTheNameEditRenamesThroughTheDialog) {
+    StockLibrary();
+    ButtonRecord& b = state.profiles[0]->buttons[3];
+    b.function = function_code::kSelectGun;
+    b.gun_index = 1;
+    CopyGunIntoButton(*state.guns[1], b);
+    Open();
+    control<QListWidget>("gun_list")->setCurrentRow(0);
+    ModalScript::type(window, "edit_gun_name", "AK-47");
+    // Leaving the edit opens the dialog with what was typed; OK takes it.
+    ModalScript::answerNext({.run =
+                                 [](SkinWindow& w) {
+                                     EXPECT_EQ(w.findChild<QLineEdit*>("edit_name")->text(),
+                                               "AK-47");
+                                 },
+                             .click = "ok_btn"});
+    control<QListWidget>("gun_list")->setFocus();
+    EXPECT_EQ(ReadName(state.guns[1]->gun_name), "AK-47");
+    EXPECT_EQ(control<QListWidget>("gun_list")->item(0)->text(), "AK-47");
+    EXPECT_EQ(ReadName(storedGun(1).gun_name), "AK-47");
+    EXPECT_EQ(ReadName(b.item_name), "AK-47") << "the button's copy follows";
+    EXPECT_EQ(buttonRefreshes, 1);
+
+    // Leaving it unchanged asks nothing.
+    control<QLineEdit>("edit_gun_name")->setFocus();
+    control<QListWidget>("gun_list")->setFocus();
 }
 
 TEST_F(GunPageTest, NameInUseIsRefusedInItsFolderOnly) {

@@ -4,9 +4,9 @@
 
 #include "app/main_wnd.h"
 #include "app/startup.h"
+#include "device/device_library.h"
 #include "gun/gun_library.h"
 #include "gun/ui/aim_path_view.h"
-#include "device/device_library.h"
 #include "gun/ui/bullet_table.h"
 #include "gun/ui/gun_page_adapter.h"
 #include "platform/ui/modal_script.h"
@@ -172,8 +172,8 @@ TEST(GunRoad, PageShowsARealPatternAndItsPath) {
     GunLibrary library;
     library.push_back(NewGunFolderRecord(u"Rifles"));
     auto gun = NewGunRecord(u"Rifles", u"AK spray");
-    const int xs[30] = {0, 0,  1,  1,  1,  0,  -1, -2, -2, -3, -2, -1, 0, 1, 2,
-                        3, 3,  2,  1,  0,  -1, -2, -2, -1, 0,  1,  1,  0, 0, 0};
+    const int xs[30] = {0, 0, 1, 1, 1, 0,  -1, -2, -2, -3, -2, -1, 0, 1, 2,
+                        3, 3, 2, 1, 0, -1, -2, -2, -1, 0,  1,  1,  0, 0, 0};
     const int ys[30] = {2, 3, 4, 5, 6, 6, 6, 5, 5, 4, 4, 3, 3, 3, 2,
                         2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     for (int b = 0; b < 30; ++b)
