@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -233,6 +234,21 @@ TEST_F(GunPageTest, StepButtonsAndTypedValuesKeepTheirLimits) {
     EXPECT_EQ(storedGun(1).bullets[5].delay_ms, 1270);
     step(2, BulletField::kX, +1);
     EXPECT_EQ(cell(2, BulletField::kX), "127") << "a step past 127 would turn the aim around";
+}
+
+TEST_F(GunPageTest, FailedSaveIsToldOnceAndTheEditIsKept) {
+    StockLibrary();
+    QDir(dir.path()).mkdir("gun.bin"); // a folder where the file goes: no write can succeed
+    Open();
+    control<QListWidget>("gun_list")->setCurrentRow(0);
+    step(0, BulletField::kX, +1);
+    step(0, BulletField::kX, +1);
+    EXPECT_EQ(messages, QStringList{"save_gun_fail_text"});
+    EXPECT_EQ(state.guns[1]->bullets[0].move_x, 5) << "kept in the library for the next save";
+    QDir(dir.path()).rmdir("gun.bin");
+    step(0, BulletField::kX, +1);
+    EXPECT_EQ(storedGun(1).bullets[0].move_x, 6) << "the next change saved everything";
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(GunPageTest, BulletCountShowsExactlyThatManyRowsAndKeepsTheRest) {
