@@ -15,6 +15,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -97,7 +99,13 @@ Timing FirstShow(CMainWnd& window) {
     const auto start = Clock::now();
     const double cpu = ThreadMs();
     selector->click();
+    const double clicked = ThreadMs() - cpu;
+    QCoreApplication::processEvents(); // what the click left queued: layouts, polish, updates
+    const double queued = ThreadMs() - cpu;
     window.findChild<QWidget*>(QStringLiteral("GunPage"))->grab();
+    if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
+        std::printf("  click %.2f, queued %.2f, painted %.2f ms\n", clicked, queued - clicked,
+                    ThreadMs() - cpu - queued);
     const Timing t{MsSince(start), ThreadMs() - cpu};
     if (!window.page(kGunPage) || window.findChild<QListWidget*>("gun_list")->count() != 25) {
         std::fprintf(stderr, "the page did not show its library\n");
@@ -141,10 +149,20 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         const double cpu = ThreadMs();
         list->setCurrentRow(i % list->count());
-        page->grab();
+        QCoreApplication::processEvents();
+        const QImage shown = page->grab().toImage();
         changesCpu.push_back(ThreadMs() - cpu);
         changes.push_back(MsSince(start));
     }
+
+    // The last change was painted: the chosen pattern's name is in its edit.
+    if (window->findChild<QLineEdit*>(QStringLiteral("edit_gun_name"))->text() !=
+        list->currentItem()->text()) {
+        std::fprintf(stderr, "the page did not show the chosen pattern\n");
+        return 1;
+    }
+    if (qEnvironmentVariableIsSet("BENCH_PICTURE"))
+        page->grab().save(qEnvironmentVariable("BENCH_PICTURE"));
 
     const auto line = [](const char* what, double wall, double cpu) {
         std::printf("%-34s wall %6.2f ms (ratio to 16 ms %.2f), UI thread %6.2f ms (ratio %.2f)\n",
