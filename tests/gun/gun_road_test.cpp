@@ -9,6 +9,7 @@
 #include "gun/ui/aim_path_view.h"
 #include "gun/ui/bullet_table.h"
 #include "gun/ui/gun_page_adapter.h"
+#include "platform/ui/language.h"
 #include "platform/ui/modal_script.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/skin.h"
@@ -212,6 +213,12 @@ TEST(GunRoad, PageShowsARealPatternAndItsPath) {
     Picture(main.get(), "gun_page");
     main->findChild<QListWidget*>("gun_list")->setCurrentRow(2);
     Picture(main.get(), "gun_page_locked");
+    main->findChild<QComboBox*>("gun_combo")->setCurrentIndex(1);
+    EXPECT_EQ(page.aimPath()->note(), Language::global().text("gun_none_text"));
+    Picture(main.get(), "gun_page_empty_folder");
+    ModalScript::answerNext(
+        {.run = [](SkinWindow& w) { Picture(&w, "gun_name_dialog"); }, .result = 0});
+    qobject_cast<QAbstractButton*>(main->findChild<QWidget*>("btn_add_gun"))->click();
 
     main.reset();
     qApp->setStyleSheet(QString());
