@@ -37,6 +37,8 @@ CGunPage::~CGunPage() {
     if (m_menu)
         m_menu->deleteLater();
     delete m_table.data(); // it edits this page's editor
+    if (m_path)
+        m_path->onBulletClicked = nullptr; // the view outlives the page in the window
 }
 
 BulletTable* CGunPage::table() const {
@@ -182,11 +184,11 @@ void CGunPage::ShowEditor() {
         m_path->setNote(Language::global().text(m_editor.locked()
                                                     ? QStringLiteral("gun_locked_text")
                                                     : QStringLiteral("gun_none_text")));
-    ShowBulletRows(m_editor.bulletCount());
+    ShowBullets();
 }
 
-void CGunPage::ShowBulletRows(int count) {
-    (void)count; // the table shows exactly the editor's bullet count
+// The table shows exactly the editor's bullet count; the chosen bullet stays chosen.
+void CGunPage::ShowBullets() {
     const int row = m_table ? m_table->currentRow() : -1;
     if (m_table)
         m_table->Reload();
@@ -248,7 +250,7 @@ void CGunPage::notify(const Notification& n) {
             }
         } else if (n.from("zidan_combo")) {
             if (m_editor.editable() && m_editor.SetBulletCount(int(n.wParam) + 1)) {
-                ShowBulletRows(m_editor.bulletCount());
+                ShowBullets();
                 SaveCurrentGun();
             }
         }

@@ -76,7 +76,6 @@ public:
     void SelectFolder(int folder);
     void LoadGun(int index);
     void SaveCurrentGun();
-    void ShowBulletRows(int count);
 
     void AddFolder();
     void DeleteFolder();
@@ -110,6 +109,7 @@ private:
     void FillGunList();
     void SelectGunRow(int row);
     void ShowEditor();
+    void ShowBullets();
     void OpenMenu(QAbstractButton* anchor, const char* file);
     std::optional<QString> AskFile(bool save, const QString& pattern, const QString& suffix,
                                    const QString& proposed);
