@@ -1,7 +1,5 @@
 #include "gun/ui/gun_name_wnd.h"
 
-#include <QLineEdit>
-
 namespace clicksmith {
 
 const NameDialogTexts kGunNameTexts = {
@@ -12,15 +10,5 @@ const NameDialogTexts kGunNameTexts = {
 CGunNameWnd::CGunNameWnd(const GunLibrary& library, NameMode mode, const QString& folder,
                          const QString& initial)
     : CNameWnd(NameRules(mode, folder, initial, NameLookup::Of(library)), kGunNameTexts) {}
-
-void CGunNameWnd::initWindow() {
-    CNameWnd::initWindow();
-    if (m_typed.isEmpty())
-        return;
-    if (auto* edit = find<QLineEdit>(QStringLiteral("edit_name"))) {
-        edit->setText(m_typed);
-        edit->selectAll();
-    }
-}
 
 } // namespace clicksmith

@@ -6,7 +6,7 @@
 //   CGunNameWnd dialog(guns, NameMode::kAddItem, folder, {});
 //   if (const auto name = dialog.run(mainWindow)) ...
 //
-// Renaming from the page's name edit passes what the user typed there (setTypedName), so the
+// Renaming from the page's name edit passes what the user typed there (setProposedName), so the
 // dialog shows it in place of the current name and its checks run on it.
 
 #include "pagekit/name_wnd.h"
@@ -20,14 +20,6 @@ class CGunNameWnd : public CNameWnd {
 public:
     CGunNameWnd(const GunLibrary& library, NameMode mode, const QString& folder,
                 const QString& initial);
-
-    void setTypedName(const QString& typed) { m_typed = typed; }
-
-protected:
-    void initWindow() override;
-
-private:
-    QString m_typed;
 };
 
 } // namespace clicksmith

@@ -6,6 +6,7 @@
 #include "gun/ui/bullet_table.h"
 #include "gun/ui/gun_name_wnd.h"
 #include "pagekit/modal_cover.h"
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/language.h"
 #include "platform/ui/list_row.h"
 #include "platform/ui/popup_menu.h"
@@ -24,14 +25,8 @@
 
 namespace clicksmith {
 
-namespace {
-
-constexpr int kFolderRowHeight = 25;
-constexpr int kGunRowHeight = 30;
-
-} // namespace
-
-CGunPage::CGunPage(GunPageHost host) : m_host(std::move(host)) {}
+CGunPage::CGunPage(GunPageHost host)
+    : m_host(std::move(host)), m_lists(m_host.state->guns, QString::fromLatin1(kGunLockImage)) {}
 
 CGunPage::~CGunPage() {
     if (m_menu)
@@ -66,8 +61,23 @@ void CGunPage::Init() {
     SkinWindow* w = m_host.window;
     if (!w)
         return;
-    m_folderCombo = w->find<QComboBox>(QStringLiteral("gun_combo"));
-    m_gunList = w->find<QListWidget>(QStringLiteral("gun_list"));
+    m_lists.bind(w->find<QComboBox>(QStringLiteral("gun_combo")),
+                 w->find<QListWidget>(QStringLiteral("gun_list")));
+    ExchangeIo io;
+    io.dialogParent = w;
+    io.folder = m_host.dataFolder;
+    // An import that cannot be saved is taken back out; the flow says so itself.
+    io.saveLibrary = [this] {
+        return SaveGunLibrary(m_host.libraryFile, Library());
+    };
+    io.warn = [this](const QString& textKey) {
+        Message(textKey);
+    };
+    m_exchange = std::make_unique<LibraryExchangeFlow<GunRecord>>(
+        m_lists, Library(),
+        ExchangeFileKind{QStringLiteral("Gun Data"), QStringLiteral("gbin"),
+                         QStringLiteral("gbins")},
+        std::move(io));
     m_nameEdit = w->find<QLineEdit>(QStringLiteral("edit_gun_name"));
     m_countCombo = w->find<QComboBox>(QStringLiteral("zidan_combo"));
     m_tableView = w->find<QTableView>(QStringLiteral("bullet_table"));
@@ -99,61 +109,19 @@ void CGunPage::Init() {
 // --- Lists ------------------------------------------------------------------------------------
 
 void CGunPage::LoadLists() {
-    m_folders = GunFolderNames(Library());
-    FillFolderCombo(m_folders.isEmpty() ? -1 : 0);
-}
-
-void CGunPage::FillFolderCombo(int select) {
-    if (m_folderCombo) {
-        const QSignalBlocker quiet(m_folderCombo);
-        m_folderCombo->clear();
-        for (const QString& folder : m_folders) {
-            m_folderCombo->addItem(folder);
-            m_folderCombo->setItemData(m_folderCombo->count() - 1, QSize(0, kFolderRowHeight),
-                                       Qt::SizeHintRole);
-        }
-        m_folderCombo->setCurrentIndex(select);
-    }
-    SelectFolder(select);
+    m_lists.fill(); // the first folder is chosen through its combo row, if there is one
+    if (m_lists.folders().isEmpty())
+        SelectFolder(-1);
 }
 
 void CGunPage::SelectFolder(int folder) {
-    m_selectedFolder = folder >= 0 && folder < int(m_folders.size()) ? folder : -1;
-    if (m_folderCombo && m_folderCombo->currentIndex() != m_selectedFolder) {
-        const QSignalBlocker quiet(m_folderCombo);
-        m_folderCombo->setCurrentIndex(m_selectedFolder);
-    }
-    FillGunList();
+    m_lists.showFolder(folder);
     m_selectedGun = -1;
     LoadGun(-1);
 }
 
-void CGunPage::FillGunList() {
-    m_rowMap.clear();
-    if (m_selectedFolder >= 0)
-        m_rowMap = GunsOfFolder(Library(), m_folders[m_selectedFolder]);
-    if (!m_gunList)
-        return;
-    const QSignalBlocker quiet(m_gunList);
-    m_gunList->clear();
-    for (const int i : m_rowMap) {
-        const GunRecord& gun = *Library()[size_t(i)];
-        addTextRow(m_gunList, ReadName(gun.gun_name), kGunRowHeight,
-                   gun.locked != 0 ? QString::fromLatin1(kGunLockImage) : QString());
-    }
-}
-
-void CGunPage::SelectGunRow(int row) {
-    if (row < 0 || row >= int(m_rowMap.size())) {
-        m_selectedGun = -1;
-        LoadGun(-1);
-        return;
-    }
-    if (m_gunList) {
-        const QSignalBlocker quiet(m_gunList);
-        m_gunList->setCurrentRow(row);
-    }
-    m_selectedGun = m_rowMap[size_t(row)];
+void CGunPage::SelectGun(int row) {
+    m_selectedGun = m_lists.itemAt(row);
     LoadGun(m_selectedGun);
 }
 
@@ -244,10 +212,7 @@ void CGunPage::notify(const Notification& n) {
         if (n.from("gun_combo")) {
             SelectFolder(int(n.wParam));
         } else if (n.from("gun_list")) {
-            if (n.wParam >= 0 && n.wParam < intptr_t(m_rowMap.size())) {
-                m_selectedGun = m_rowMap[size_t(n.wParam)];
-                LoadGun(m_selectedGun);
-            }
+            SelectGun(int(n.wParam));
         } else if (n.from("zidan_combo")) {
             if (m_editor.editable() && m_editor.SetBulletCount(int(n.wParam) + 1)) {
                 ShowBullets();
@@ -305,7 +270,7 @@ std::optional<QString> CGunPage::AskName(NameMode mode, const QString& folder,
     // The dialog takes the focus from the name edit: that is no rename of its own.
     m_dialogOpen = true;
     CGunNameWnd dialog(Library(), mode, folder, initial);
-    dialog.setTypedName(typed);
+    dialog.setProposedName(typed);
     std::optional<QString> name = dialog.run(m_host.window);
     m_dialogOpen = false;
     return name;
@@ -315,72 +280,66 @@ void CGunPage::AddFolder() {
     const auto name = AskName(NameMode::kAddFolder, {}, {});
     if (!name)
         return;
-    Library().push_back(NewGunFolderRecord(*name));
-    m_folders.append(*name);
+    m_lists.addFolder(*name); // chosen at once, through its combo row
     SaveLibrary();
-    FillFolderCombo(int(m_folders.size()) - 1);
 }
 
 void CGunPage::DeleteFolder() {
-    if (m_selectedFolder < 0 || Message(QStringLiteral("delete_gun_dir_text")) != 1)
+    const auto folder = m_lists.folderName();
+    if (!folder || Message(QStringLiteral("delete_gun_dir_text")) != 1)
         return;
     ConfigurationState& s = *m_host.state;
     const RemovalResult removed =
-        RemoveGunFolder(s.guns, s.profiles, m_folders[m_selectedFolder], s.active_profile_index);
+        RemoveGunFolder(s.guns, s.profiles, *folder, s.active_profile_index);
     SaveLibrary();
-    if (removed.watched_profile_touched && m_host.refreshButtons)
-        m_host.refreshButtons();
-    if (removed.profiles_changed && m_host.saveProfiles)
-        m_host.saveProfiles();
-    m_folders.removeAt(m_selectedFolder);
-    FillFolderCombo(std::min(m_selectedFolder, int(m_folders.size()) - 1));
+    Removed(removed);
+    m_lists.removeSelectedFolder();
+    if (m_lists.folders().isEmpty())
+        SelectFolder(-1);
 }
 
 void CGunPage::RenameFolder() {
-    if (m_selectedFolder < 0)
+    const auto folder = m_lists.folderName();
+    if (!folder)
         return;
-    const QString old = m_folders[m_selectedFolder];
-    const auto name = AskName(NameMode::kRenameFolder, {}, old);
-    if (!name)
-        return;
-    for (auto& r : Library())
-        if (NameEquals(r->folder_name, old))
-            WriteName(r->folder_name, *name);
-    m_folders[m_selectedFolder] = *name;
-    SaveLibrary();
-    if (m_folderCombo)
-        m_folderCombo->setItemText(m_selectedFolder, *name);
+    if (const auto name = AskName(NameMode::kRenameFolder, {}, *folder)) {
+        m_lists.renameSelectedFolder(*name);
+        SaveLibrary();
+    }
 }
 
 void CGunPage::AddGun() {
-    if (m_selectedFolder < 0)
+    const auto folder = m_lists.folderName();
+    if (!folder)
         return;
-    const QString folder = m_folders[m_selectedFolder];
-    const auto name = AskName(NameMode::kAddItem, folder, {});
+    const auto name = AskName(NameMode::kAddItem, *folder, {});
     if (!name)
         return;
-    Library().push_back(NewGunRecord(folder, *name));
+    Library().push_back(NewGunRecord(*folder, *name));
     SaveLibrary();
-    FillGunList();
-    SelectGunRow(int(m_rowMap.size()) - 1);
+    m_lists.addItemRow(int(Library().size()) - 1);
+    m_lists.selectLastRow(); // loads it
 }
 
 void CGunPage::DeleteGun() {
-    const int row = m_gunList ? m_gunList->currentRow() : -1;
-    if (row < 0 || row >= int(m_rowMap.size()))
-        return;
-    if (Message(QStringLiteral("delete_gun_text")) != 1)
+    const int row = m_lists.currentRow();
+    const int index = m_lists.itemAt(row);
+    if (index < 0 || Message(QStringLiteral("delete_gun_text")) != 1)
         return;
     ConfigurationState& s = *m_host.state;
-    const RemovalResult removed =
-        RemoveGun(s.guns, s.profiles, m_rowMap[size_t(row)], s.active_profile_index);
+    const RemovalResult removed = RemoveGun(s.guns, s.profiles, index, s.active_profile_index);
     SaveLibrary();
+    Removed(removed);
+    m_lists.removeItemRow(row); // the gun that takes its row is loaded
+    if (m_lists.rowMap().empty())
+        SelectGun(-1);
+}
+
+void CGunPage::Removed(const RemovalResult& removed) {
     if (removed.watched_profile_touched && m_host.refreshButtons)
         m_host.refreshButtons();
     if (removed.profiles_changed && m_host.saveProfiles)
         m_host.saveProfiles();
-    FillGunList();
-    SelectGunRow(std::min(row, int(m_rowMap.size()) - 1));
 }
 
 void CGunPage::RenameGun(const QString& typed) {
@@ -394,12 +353,30 @@ void CGunPage::RenameGun(const QString& typed) {
     if (!name)
         return;
     WriteName(gun->gun_name, *name);
-    if (m_gunList && m_gunList->currentItem())
-        m_gunList->currentItem()->setText(*name);
+    m_lists.setRowText(m_lists.currentRow(), *name);
     // A locked gun's new name is saved as well, and reaches its buttons: only its bullets are
     // kept from the editor.
     SaveLibrary();
     RefreshAssignments(m_selectedGun, false);
+}
+
+// --- Import and export: .gbin for one gun, .gbins for a folder, each also locked ---------------
+
+void CGunPage::ImportGun() {
+    m_exchange->importItem();
+}
+
+void CGunPage::ImportFolder() {
+    m_exchange->importFolder();
+}
+
+void CGunPage::ExportGun(bool lock) {
+    if (const GunRecord* gun = RecordAt(Library(), m_editor.current()))
+        m_exchange->exportItem(*gun, lock);
+}
+
+void CGunPage::ExportFolder(bool lock) {
+    m_exchange->exportFolder(lock);
 }
 
 } // namespace clicksmith

@@ -16,6 +16,8 @@
 
 #include "config/settings_files.h"
 #include "gun/bullet_rules.h"
+#include "pagekit/library_exchange_flow.h"
+#include "pagekit/library_page_lists.h"
 #include "pagekit/name_rules.h"
 #include "platform/ui/notification.h"
 
@@ -74,6 +76,8 @@ public:
     void notify(const Notification& n) override;
 
     void SelectFolder(int folder);
+    // The gun in row `row` of gun_list (-1: none) into the editor.
+    void SelectGun(int row);
     void LoadGun(int index);
     void SaveCurrentGun();
 
@@ -89,10 +93,8 @@ public:
     void ImportFolder();
     void ExportFolder(bool lock);
 
-    const QStringList& folders() const { return m_folders; }
-    int selectedFolder() const { return m_selectedFolder; }
+    const LibraryPageLists<GunRecord>& lists() const { return m_lists; }
     int selectedGun() const { return m_selectedGun; }
-    const std::vector<int>& rowMap() const { return m_rowMap; }
     const GunEditor& editor() const { return m_editor; }
     BulletTable* table() const;
     AimPathView* aimPath() const;
@@ -105,26 +107,19 @@ private:
     void RefreshAssignments(int index, bool clear);
     std::optional<QString> AskName(NameMode mode, const QString& folder, const QString& initial,
                                    const QString& typed = {});
-    void FillFolderCombo(int select);
-    void FillGunList();
-    void SelectGunRow(int row);
+    void Removed(const RemovalResult& removed);
     void ShowEditor();
     void ShowBullets();
     void OpenMenu(QAbstractButton* anchor, const char* file);
-    std::optional<QString> AskFile(bool save, const QString& pattern, const QString& suffix,
-                                   const QString& proposed);
 
     GunPageHost m_host;
     GunEditor m_editor;
-    QStringList m_folders;
-    int m_selectedFolder = -1;
-    std::vector<int> m_rowMap;
+    LibraryPageLists<GunRecord> m_lists;
+    std::unique_ptr<LibraryExchangeFlow<GunRecord>> m_exchange;
     int m_selectedGun = -1;
     bool m_dialogOpen = false;
     bool m_saveFailed = false;
 
-    QPointer<QComboBox> m_folderCombo;
-    QPointer<QListWidget> m_gunList;
     QPointer<QLineEdit> m_nameEdit;
     QPointer<QComboBox> m_countCombo;
     QPointer<QTableView> m_tableView;

@@ -442,9 +442,17 @@ TEST_F(GunPageTest, RefusedFileChangesNothingAndSaysWhy) {
     WriteFile(dir.filePath("folder.gbin"), RecordBytes(*NewGunFolderRecord(u"F")));
     ModalScript::answerNextFile(dir.filePath("folder.gbin"));
     page->MenuCommand("import_gun");
-    EXPECT_EQ(messages, (QStringList{"exchange_wrong_size_text", "exchange_folder_record_text"}));
-    EXPECT_EQ(state.guns.size(), before);
     EXPECT_FALSE(QFile::exists(dir.filePath("gun.bin")));
+
+    // A good file whose import cannot be saved is taken back out.
+    QDir(dir.path()).mkdir("gun.bin");
+    WriteFile(dir.filePath("good.gbin"), RecordBytes(*NewGunRecord(u"F", u"G")));
+    ModalScript::answerNextFile(dir.filePath("good.gbin"));
+    page->MenuCommand("import_gun");
+    EXPECT_EQ(messages, (QStringList{"exchange_wrong_size_text", "exchange_folder_record_text",
+                                     "library_save_failed_text"}));
+    EXPECT_EQ(state.guns.size(), before);
+    EXPECT_EQ(control<QListWidget>("gun_list")->count(), 2);
 }
 
 TEST_F(GunPageTest, LockedExportMarksTheFileOnly) {
