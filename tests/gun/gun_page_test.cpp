@@ -317,6 +317,33 @@ TEST_F(GunPageTest, DeletingTheOnlyGunEmptiesTheEditor) {
     EXPECT_EQ(page->editor().current(), -1);
 }
 
+TEST_F(GunPageTest, DeletingAFolderResetsTheButtonsOfItsGunsAndShowsTheNext) {
+    StockLibrary();
+    ButtonRecord& ak = state.profiles[0]->buttons[1];
+    ButtonRecord& p1 = state.profiles[1]->buttons[5];
+    for (auto [button, index] : {std::pair{&ak, 1}, {&p1, 4}}) {
+        button->function = function_code::kSelectGun;
+        button->gun_index = index;
+        CopyGunIntoButton(*state.guns[size_t(index)], *button);
+    }
+    Open();
+    click("btn_delete_gun_floder");
+    EXPECT_EQ(messages, QStringList{"delete_gun_dir_text"});
+    EXPECT_EQ(ak.function, DefaultFunction(1));
+    EXPECT_EQ(p1.gun_index, 1) << "P1 moved down past the removed folder";
+    EXPECT_EQ(buttonRefreshes, 1);
+    EXPECT_EQ(profileSaves, 1);
+    EXPECT_EQ(control<QComboBox>("gun_combo")->currentText(), "Pistols");
+    EXPECT_EQ(control<QListWidget>("gun_list")->item(0)->text(), "P1");
+    EXPECT_EQ(ReadFile(dir.filePath("gun.bin")).size(), 2 * 576);
+
+    click("btn_delete_gun_floder");
+    EXPECT_EQ(control<QComboBox>("gun_combo")->count(), 0);
+    EXPECT_EQ(control<QListWidget>("gun_list")->count(), 0);
+    EXPECT_EQ(page->editor().current(), -1);
+    EXPECT_EQ(ReadFile(dir.filePath("gun.bin")).size(), 0);
+}
+
 TEST_F(GunPageTest, RenamingAFolderMovesItsGuns) {
     StockLibrary();
     WriteName(state.guns[2]->folder_name, u"RIFLES");
