@@ -4,6 +4,8 @@
 #include "platform/ui/language.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 namespace clicksmith {
 
@@ -19,6 +22,9 @@ namespace {
 constexpr int kRowHeight = 30;
 constexpr int kStepWidth = 18;
 constexpr int kNumberColumn = 0;
+// A held "−" or "+" repeats after a pause, then quickly: 1270 ms of delay are a few seconds away.
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatIntervalMs = 40;
 
 std::optional<BulletField> FieldOfColumn(int column) {
     switch (column) {
@@ -142,7 +148,7 @@ public:
             const QPoint at = mouse->position().toPoint();
             const int direction = z.minus.contains(at) ? -1 : z.plus.contains(at) ? +1 : 0;
             if (direction != 0 && mouse->button() == Qt::LeftButton) {
-                m_table.Step(index.row(), *field, direction);
+                m_table.BeginHold(index.row(), *field, direction);
                 return true; // a quick second click steps again instead of opening the edit
             }
         }
@@ -191,7 +197,19 @@ private:
 } // namespace
 
 BulletTable::BulletTable(QTableView* view, GunEditor& editor)
-    : QObject(view), m_view(view), m_editor(editor), m_model(new BulletTableModel(editor, this)) {
+    : QObject(view), m_view(view), m_editor(editor), m_model(new BulletTableModel(editor, this)),
+      m_repeat(new QTimer(this)) {
+    connect(m_repeat, &QTimer::timeout, this, [this] {
+        // The release went elsewhere (a box opened over the page): the hold is over.
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) ||
+            QApplication::activeModalWidget()) {
+            EndHold();
+            return;
+        }
+        m_repeat->setInterval(kRepeatIntervalMs);
+        Step(m_hold.row, m_hold.field, m_hold.direction);
+    });
+    view->viewport()->installEventFilter(this);
     view->setModel(m_model);
     view->setItemDelegate(new StepDelegate(*this, this));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -231,7 +249,36 @@ int BulletTable::ColumnOf(BulletField field) {
     return 1;
 }
 
+void BulletTable::BeginHold(int row, BulletField field, int direction) {
+    m_hold = {row, field, direction};
+    Step(row, field, direction);
+    m_repeat->start(kRepeatDelayMs);
+}
+
+void BulletTable::EndHold() {
+    m_repeat->stop();
+    m_hold = {};
+}
+
+bool BulletTable::holding() const {
+    return m_repeat->isActive();
+}
+
+bool BulletTable::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::Leave:
+    case QEvent::Hide:
+        EndHold();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void BulletTable::Reload() {
+    EndHold();
     // An edit still open belongs to the gun shown before: the reset closes it unsaved, but it
     // saved already when it lost the focus to whatever caused the reload.
     m_model->reload();

@@ -20,6 +20,7 @@
 #include <functional>
 
 class QTableView;
+class QTimer;
 
 namespace clicksmith {
 
@@ -58,11 +59,25 @@ public:
     // Steps and committed values go through here (the delegate calls them).
     void Step(int row, BulletField field, int direction);
     void Commit(int row, BulletField field, const QString& text);
+    // A "−" or "+" pressed: one step now, then more while it is held, until the button is let go
+    // anywhere, the pointer leaves the table or the rows change.
+    void BeginHold(int row, BulletField field, int direction);
+    void EndHold();
+    bool holding() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<QTableView> m_view;
     GunEditor& m_editor;
     BulletTableModel* m_model;
+    QTimer* m_repeat;
+    struct Hold {
+        int row = -1;
+        BulletField field = BulletField::kX;
+        int direction = 0;
+    } m_hold;
 };
 
 } // namespace clicksmith

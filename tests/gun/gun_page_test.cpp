@@ -236,6 +236,23 @@ TEST_F(GunPageTest, StepButtonsAndTypedValuesKeepTheirLimits) {
     EXPECT_EQ(cell(2, BulletField::kX), "127") << "a step past 127 would turn the aim around";
 }
 
+TEST_F(GunPageTest, HeldStepButtonRepeatsUntilLetGo) {
+    StockLibrary();
+    Open();
+    control<QListWidget>("gun_list")->setCurrentRow(0);
+    const QPoint plus = table()->StepRect(0, BulletField::kDelay, +1).center();
+    QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, plus);
+    EXPECT_EQ(cell(0, BulletField::kDelay), "91") << "one step at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cell(0, BulletField::kDelay).toInt() > 93; }, 5000))
+        << "more steps while held";
+    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, plus);
+    const int held = cell(0, BulletField::kDelay).toInt();
+    EXPECT_FALSE(table()->holding());
+    QTest::qWait(150);
+    EXPECT_EQ(cell(0, BulletField::kDelay).toInt(), held) << "none after the release";
+    EXPECT_EQ(storedGun(1).bullets[0].delay_ms, held);
+}
+
 TEST_F(GunPageTest, FailedSaveIsToldOnceAndTheEditIsKept) {
     StockLibrary();
     QDir(dir.path()).mkdir("gun.bin"); // a folder where the file goes: no write can succeed
