@@ -29,7 +29,7 @@ const QColor kCaption(0x8b, 0x91, 0x9b);
 AimPathView::AimPathView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("aim_path"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
 }
 
 void AimPathView::setPath(std::vector<AimPoint> path) {
@@ -158,16 +158,28 @@ void AimPathView::paintEvent(QPaintEvent*) {
         p.setPen(QPen(kAccent.lighter(130), 2));
         p.drawEllipse(PathDot(m_selected), kDotRadius + 2.5, kDotRadius + 2.5);
         p.drawEllipse(TimeDot(m_selected), kDotRadius + 1.5, kDotRadius + 1.5);
-        const AimPoint& at = m_path[size_t(m_selected)];
         p.setPen(kAccent);
         p.drawText(QRectF(kMargin, 20, width() - 2 * kMargin, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   Language::global()
-                       .text(QStringLiteral("aim_bullet_text"))
-                       .arg(m_selected + 1)
-                       .arg(at.x)
-                       .arg(at.y)
-                       .arg(at.time_ms));
+                   BulletText(m_selected));
     }
+}
+
+QString AimPathView::BulletText(int i) const {
+    const AimPoint& at = m_path[size_t(i)];
+    return Language::global()
+        .text(QStringLiteral("aim_bullet_text"))
+        .arg(i + 1)
+        .arg(at.x)
+        .arg(at.y)
+        .arg(at.time_ms);
+}
+
+void AimPathView::mouseMoveEvent(QMouseEvent* event) {
+    // A dot under the pointer can be clicked, and says which bullet it is.
+    const int bullet = BulletAt(event->position());
+    setCursor(bullet >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setToolTip(bullet >= 0 ? BulletText(bullet) : QString());
+    QWidget::mouseMoveEvent(event);
 }
 
 void AimPathView::mousePressEvent(QMouseEvent* event) {

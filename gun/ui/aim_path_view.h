@@ -43,9 +43,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     QPointF ToWidget(int x, int y) const;
+    // "#10: -5, 46 · 970 ms": the bullet, where the aim stands after it, and when.
+    QString BulletText(int i) const;
     QRectF PathArea() const;
     QRectF TimeArea() const;
 
