@@ -32,6 +32,7 @@ bench: build
 	$(BUILD)/bin/clicksmith-bench-apply
 	$(BUILD)/bin/clicksmith-bench-startup
 	$(BUILD)/bin/clicksmith-bench-pages
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/clicksmith-bench-gun-page
 
 # The staged build tree with the virtual mouse; its settings stay in $(BUILD)/run-data.
 run: build

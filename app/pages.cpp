@@ -4,6 +4,7 @@
 
 #include "app/page.h"
 #include "buttons/button_page_adapter.h"
+#include "gun/ui/gun_page_adapter.h"
 #include "lighting/light_page_adapter.h"
 #include "performance/performance_page_adapter.h"
 
@@ -14,6 +15,7 @@ ShellPages CreatePages(CMainWnd& main) {
     pages[kButtonPage] = std::make_unique<ButtonPageAdapter>(main);
     pages[kPerformancePage] = std::make_unique<PerformancePageAdapter>(main);
     pages[kLightPage] = std::make_unique<LightPageAdapter>(main);
+    pages[kGunPage] = std::make_unique<GunPageAdapter>(main);
     return pages;
 }
 

@@ -188,13 +188,8 @@ Table MainControls() {
          "btn_delete_gun", "btn_menu_gun"},
         Kind::Button, g);
     Add(t, {"edit_gun_name"}, Kind::Edit, g);
-    AddNumbered(t, "ver_zidan_num_%1", 1, 30, Kind::Container, g);
-    for (const char* edit : {"edit_zidan_x_%1", "edit_zidan_y_%1", "edit_zidan_delay_%1"})
-        AddNumbered(t, edit, 1, 30, Kind::Edit, g, "ver_zidan_num_%1");
-    for (const char* step :
-         {"zidan_x_down_btn_%1", "zidan_x_up_btn_%1", "zidan_y_up_btn_%1", "zidan_y_down_btn_%1",
-          "zidan_delay_up_btn_%1", "zidan_delay_down_btn_%1"})
-        AddNumbered(t, step, 1, 30, Kind::Button, g, "ver_zidan_num_%1");
+    // The bullets are one table, edited in place; the aim path is drawn into its panel.
+    Add(t, {"bullet_table", "aim_path_panel"}, Kind::Container, g);
     return t;
 }
 

@@ -210,15 +210,6 @@ void fillGunPage(QWidget* form) {
         counts << QString::number(i);
     fill(form, QStringLiteral("gun_combo"), {QStringLiteral("Rifles"), QStringLiteral("Pistols")});
     fill(form, QStringLiteral("zidan_combo"), counts, 11);
-    const int xs[] = {0, 1, 2, 1, -1, -2, -3, -2, 0, 2, 3, 1};
-    for (int n = 1; n <= 30; ++n) {
-        show(form, QStringLiteral("ver_zidan_num_%1").arg(n), n <= 12);
-        setText(form, QStringLiteral("edit_zidan_x_%1").arg(n),
-                QString::number(n <= 12 ? xs[n - 1] : 0));
-        setText(form, QStringLiteral("edit_zidan_y_%1").arg(n),
-                QString::number(n <= 12 ? 3 + n / 3 : 0));
-        setText(form, QStringLiteral("edit_zidan_delay_%1").arg(n), QStringLiteral("100"));
-    }
 }
 
 void fillSelectDialog(QWidget* form, const QString& combo, const QString& list) {

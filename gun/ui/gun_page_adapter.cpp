@@ -1,0 +1,45 @@
+#include "gun/ui/gun_page_adapter.h"
+
+#include "app/main_wnd.h"
+#include "app/msg_wnd.h"
+#include "platform/ui/post.h"
+
+namespace clicksmith {
+
+GunPageAdapter::GunPageAdapter(CMainWnd& main) {
+    GunPageHost host;
+    host.window = &main;
+    host.state = &main.state();
+    host.libraryFile = main.paths().gunFile();
+    host.dataFolder = main.paths().settingsFolder();
+    host.messageBox = [&main](const QString& titleKey, const QString& textKey) {
+        return CMsgWnd::Ask(&main, titleKey, textKey);
+    };
+    host.refreshButtons = [&main] {
+        post(&main, kMsgRefreshButtons);
+    };
+    host.saveProfiles = [&main] {
+        main.SaveProfileList();
+    };
+    m_page = std::make_unique<CGunPage>(std::move(host));
+}
+
+GunPageAdapter::~GunPageAdapter() = default;
+
+void GunPageAdapter::InitPage(CMainWnd&) {
+    m_page->Init();
+}
+
+void GunPageAdapter::LoadLists() {
+    m_page->LoadLists();
+}
+
+bool GunPageAdapter::MenuCommand(const QString& name) {
+    return m_page->MenuCommand(name);
+}
+
+void GunPageAdapter::notify(const Notification& n) {
+    m_page->notify(n);
+}
+
+} // namespace clicksmith
