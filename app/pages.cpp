@@ -4,12 +4,14 @@
 
 #include "app/page.h"
 #include "buttons/button_page_adapter.h"
+#include "macro/ui/macro_page_adapter.h"
 
 namespace clicksmith {
 
 ShellPages CreatePages(CMainWnd& main) {
     ShellPages pages;
     pages[kButtonPage] = std::make_unique<ButtonPageAdapter>(main);
+    pages[kMacroPage] = std::make_unique<MacroPageAdapter>(main);
     return pages;
 }
 

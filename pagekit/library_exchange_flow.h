@@ -42,8 +42,8 @@ inline const char* ExchangeErrorTextKey(ExchangeError error) {
 inline constexpr char kLibrarySaveFailedText[] = "library_save_failed_text";
 
 struct ExchangeFileKind {
-    QString description; // "Macro Data"
-    QString itemSuffix;  // "mbin"
+    QString description;  // "Macro Data"
+    QString itemSuffix;   // "mbin"
     QString folderSuffix; // "mbins"
 };
 
@@ -96,8 +96,8 @@ public:
 
     // The record as stored; `protect` locks the written copy only.
     bool exportItem(const Record& record, bool protect) {
-        const QString path = choose(FileRequest::Mode::Save, m_kind.itemSuffix,
-                                    ReadName(ItemName(record)));
+        const QString path =
+            choose(FileRequest::Mode::Save, m_kind.itemSuffix, ReadName(ItemName(record)));
         if (path.isEmpty())
             return false;
         return report(ExportItemFile(path, record, protect));
@@ -118,8 +118,8 @@ private:
         FileRequest request;
         request.mode = mode;
         request.parent = m_io.dialogParent;
-        request.filter = QStringLiteral("%1 (*.%2 *.%3)").arg(m_kind.description, suffix,
-                                                              suffix.toUpper());
+        request.filter =
+            QStringLiteral("%1 (*.%2 *.%3)").arg(m_kind.description, suffix, suffix.toUpper());
         if (mode == FileRequest::Mode::Save) {
             request.defaultSuffix = suffix;
             request.fileName = name.isEmpty() ? QString() : name + QLatin1Char('.') + suffix;

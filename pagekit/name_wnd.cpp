@@ -21,7 +21,7 @@ void CNameWnd::initWindow() {
         setTextKey(caption, QLatin1String(m_texts.label[mode]));
     setWindowTitle(Language::global().text(QLatin1String(m_texts.title[mode])));
     if (auto* edit = find<QLineEdit>(QStringLiteral("edit_name"))) {
-        edit->setText(m_rules.initial());
+        edit->setText(m_proposed.isEmpty() ? m_rules.initial() : m_proposed);
         edit->selectAll();
         edit->setFocus();
     }

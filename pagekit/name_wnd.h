@@ -36,6 +36,9 @@ public:
     // not be built (logged).
     std::optional<QString> run(SkinWindow* owner);
 
+    // Text for the edit in place of the initial name (what the user already typed elsewhere).
+    void setProposedName(const QString& text) { m_proposed = text; }
+
     const NameRules& rules() const { return m_rules; }
     // The accepted name once the dialog closed with 1.
     const QString& name() const { return m_name; }
@@ -49,6 +52,7 @@ private:
     NameRules m_rules;
     NameDialogTexts m_texts;
     QString m_name;
+    QString m_proposed;
 };
 
 } // namespace clicksmith
