@@ -41,10 +41,10 @@ void MacroTimelineView::paintEvent(QPaintEvent*) {
         return;
 
     QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    small.setPixelSize(10);
     p.setFont(small);
     const QRect area = rect().adjusted(kLabelWidth, 4, -6, -14);
-    const int laneHeight = std::max(6, area.height() / std::max(lanes, 1));
+    const int laneHeight = std::clamp(area.height() / std::max(lanes, 1), 8, 16);
     const double total = std::max(m_timeline.totalMs, 1);
     const auto x = [&](int ms) {
         return area.left() + int(area.width() * (ms / total));
@@ -59,8 +59,8 @@ void MacroTimelineView::paintEvent(QPaintEvent*) {
                    p.fontMetrics().elidedText(Language::global().text(key), Qt::ElideRight,
                                               label.width()));
     }
-    p.drawText(QRect(area.left(), area.bottom() + 1, area.width(), 13), Qt::AlignRight,
-               QStringLiteral("%1 ms").arg(m_timeline.totalMs));
+    p.drawText(QRect(area.left(), area.bottom() + 1, area.width(), 13),
+               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 ms").arg(m_timeline.totalMs));
 
     p.setPen(Qt::NoPen);
     for (const TimelineBar& bar : m_timeline.bars) {
@@ -72,9 +72,12 @@ void MacroTimelineView::paintEvent(QPaintEvent*) {
         p.setBrush(bar.Has(m_selected) ? kAccent : kBar);
         p.drawRoundedRect(r, 2, 2);
     }
+    // Mouse moves: a small diamond on the time axis.
     for (const TimelineMark& move : m_timeline.moves) {
         p.setBrush(move.action == m_selected ? kAccent : kText);
-        p.drawRect(QRect(x(move.atMs) - 1, area.top(), 2, area.height()));
+        const QPoint c(x(move.atMs), area.bottom() + 6);
+        p.drawPolygon(
+            QPolygon({c + QPoint(0, -4), c + QPoint(4, 0), c + QPoint(0, 4), c + QPoint(-4, 0)}));
     }
     // The moment of the selected action, across every lane.
     if (m_selected >= 0 && m_selected < int(m_timeline.startMs.size())) {
