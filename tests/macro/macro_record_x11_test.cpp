@@ -1,0 +1,157 @@
+// Recording end to end: the real main window on the virtual mouse, the macro page, the real
+// input-hook plug-in on a private X server, and keys and buttons typed with xdotool. The
+// recorded macro is then assigned to a button and applied, and must reach the mouse's slot.
+
+#include "app/main_wnd.h"
+#include "config/assignments.h"
+#include "device/button_tables.h"
+#include "device/device_library.h"
+#include "macro/macro_library.h"
+#include "macro/ui/macro_page_adapter.h"
+#include "platform/ui/modal_script.h"
+#include "platform/ui/skin.h"
+
+#include "sim_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace clicksmith {
+namespace {
+
+const QString kBin = QStringLiteral(CLICKSMITH_BIN_DIR);
+
+bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+template <class F>
+F Sim(const char* name) {
+    static DeviceLibrary library(kBin + "/libclicksmith-device-sim.so");
+    auto f = reinterpret_cast<F>(library.resolve(name));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+}
+
+void Xdotool(const std::string& arguments) {
+    const std::string command = "xdotool " + arguments;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(MacroRecordX11, KeysAndButtonsTypedOnTheDesktopBecomeAMacroThatReachesTheMouse) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
+    static int argc = 1;
+    static char name[] = "macro_record_x11_test";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    (void)app;
+    ASSERT_TRUE(Skin::setFolder(kBin + "/res"));
+    ModalScript::enable();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CLICKSMITH_SOURCE_DIR "/app/sim/Data.ini"),
+                            dir.filePath("Data.ini")));
+    ASSERT_TRUE(QFile::copy(kBin + "/Default.pbin", dir.filePath("Default.pbin")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Data"));
+    MacroLibrary library;
+    library.push_back(NewMacroFolderRecord(u"Fps"));
+    library.push_back(NewMacroRecord(u"Fps", u"Reload"));
+    ASSERT_TRUE(SaveMacroLibrary(dir.filePath("Data/macro.bin"), library));
+
+    Sim<int (*)(const char*)>("Sim_SetPassword")("Qx7#mP");
+    Sim<int (*)()>("Sim_PlugIn")();
+    Sim<int (*)(int, int)>("Sim_SetFirmwareVersion")(1, 0);
+    Sim<void (*)()>("Sim_ResetMemory")();
+    ShellSetup setup;
+    setup.paths = DataPaths(dir.path(), dir.filePath("Data"));
+    setup.loadDevice = [] {
+        return std::make_unique<DeviceLibrary>(kBin + "/libclicksmith-device-sim.so");
+    };
+    setup.pointer = std::make_unique<UnchangedPointer>();
+    setup.pauser = std::make_unique<NoPause>();
+    setup.openUrl = [](const QUrl&) {
+    };
+    setup.trayAvailable = true;
+    setup.deviceKind = QStringLiteral("sim");
+    setup.createPages = &CreatePages; // the program's own pages
+    auto main = std::make_unique<CMainWnd>(std::move(setup));
+    ASSERT_TRUE(main->create()) << main->errorString().toStdString();
+    ASSERT_TRUE(RunUntil([&] { return main->deviceLink() && main->deviceLink()->deviceReady(); }));
+    main->show();
+
+    // The Macros section, and Reload in it.
+    main->findChild<QAbstractButton*>("macro_btn")->click();
+    ASSERT_TRUE(RunUntil([&] { return main->page(kMacroPage) != nullptr; }, 3000))
+        << "visible " << main->isVisible() << " waiting "
+        << main->isSectionWaiting("MacroPage");
+    CMacroPage& page = static_cast<MacroPageAdapter*>(main->page(kMacroPage))->page();
+    main->findChild<QListWidget*>("macro_list")->setCurrentRow(0);
+    ASSERT_EQ(page.editor().currentIndex(), 1);
+    ASSERT_TRUE(page.recordingAvailable()) << page.recordingBlockedReason().toStdString();
+    main->findChild<QAbstractButton*>("macro_delay_option_3")->click(); // as recorded
+    main->findChild<QAbstractButton*>("btn_record")->click();
+    ASSERT_TRUE(page.recorder().isRecording());
+
+    // A held 120 ms; B held while the key repeats; C twice; a wheel notch; a left click.
+    Xdotool("keydown --delay 0 a sleep 0.12 keyup --delay 0 a");
+    Xdotool("keydown b keydown b keydown b keyup b");
+    Xdotool("key c key c");
+    Xdotool("click 4");
+    Xdotool("click 1");
+    ASSERT_TRUE(RunUntil([&] { return page.editor().count() >= 10; }, 5000))
+        << page.editor().count();
+    RunUntil([] { return false; }, 200); // nothing else may follow
+    main->findChild<QAbstractButton*>("btn_record")->click();
+    ASSERT_FALSE(page.recorder().isRecording());
+
+    struct Want {
+        int code, kind;
+    };
+    const Want want[] = {{4, kPress},   {4, kRelease},  {5, kPress}, {5, kRelease},
+                         {6, kPress},   {6, kRelease},  {6, kPress}, {6, kRelease},
+                         {240, kPress}, {240, kRelease}};
+    MacroLibrary stored;
+    ASSERT_TRUE(LoadMacroLibrary(dir.filePath("Data/macro.bin"), stored));
+    ASSERT_EQ(stored.size(), 2u);
+    const MacroRecord& reload = *stored[1];
+    ASSERT_EQ(reload.action_count, std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(reload.actions[i].code, want[i].code) << i;
+        EXPECT_EQ(reload.actions[i].kind, want[i].kind) << i;
+    }
+    // The pause is the X server's, not the time the events took to reach the page.
+    EXPECT_NEAR(reload.actions[0].delay_ms, 120, 5);
+    EXPECT_EQ(reload.actions[9].delay_ms, 10);
+
+    // Assigned to button 3 and applied: the mouse's first macro slot holds it.
+    ConfigurationState& state = main->state();
+    ButtonRecord& button = state.active()->buttons[3];
+    button.function = function_code::kSelectMacro;
+    button.macro_index = 1;
+    CopyMacroIntoButton(*state.macros[1], button);
+    main->findChild<QAbstractButton*>("btn_apply")->click();
+    ASSERT_TRUE(RunUntil([&] { return !main->applyRunning(); }));
+    SimMemory memory{};
+    Sim<int (*)(SimMemory*)>("Sim_ReadMemory")(&memory);
+    const MacroBlock expected = EncodeMacroBlock(button);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), memory.macros[0]));
+
+    main.reset();
+    Sim<void (*)()>("Sim_FlushEvents")();
+    ModalScript::disable();
+}
+
+} // namespace
+} // namespace clicksmith
