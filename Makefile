@@ -31,6 +31,7 @@ bench: build
 	$(BUILD)/bin/clicksmith-bench-storage
 	$(BUILD)/bin/clicksmith-bench-apply
 	$(BUILD)/bin/clicksmith-bench-startup
+	tests/inputhook/run_with_xvfb.sh $(BUILD)/bin/clicksmith-bench-macro
 
 # The staged build tree with the virtual mouse; its settings stay in $(BUILD)/run-data.
 run: build
