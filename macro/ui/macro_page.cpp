@@ -5,6 +5,7 @@
 #include "device/button_tables.h"
 #include "macro/macro_exchange.h"
 #include "macro/macro_library.h"
+#include "macro/ui/edit_values.h"
 #include "macro/ui/hook_relay.h"
 #include "macro/ui/macro_action_row.h"
 #include "macro/ui/macro_name_wnd.h"
@@ -40,15 +41,6 @@ const char* const kDelayOptions[] = {"macro_delay_option_1", "macro_delay_option
 void SetVisible(QWidget* w, bool visible) {
     if (w)
         w->setVisible(visible);
-}
-
-void SetText(QLineEdit* edit, const QString& text) {
-    if (edit && edit->text() != text)
-        edit->setText(text);
-}
-
-int64_t Typed(const QLineEdit* edit) {
-    return edit ? ReadTypedInteger(edit->text()) : 0;
 }
 
 } // namespace
@@ -147,35 +139,6 @@ void CMacroPage::Init() {
     ClearEditor();
 }
 
-QString CMacroPage::DetectRecordingBlocked() const {
-    // The hook reads the X server's input: a Wayland session shows it nothing of other windows.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-        (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") &&
-         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
-        return QStringLiteral("This desktop (Wayland) does not let programs read the keyboard "
-                              "and mouse of other windows.");
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return QStringLiteral("There is no X display to read the keyboard and mouse from.");
-    return {};
-}
-
-bool CMacroPage::EnsureHook() {
-    if (!m_hookTried) {
-        m_hookTried = true;
-        if (m_host.keyboardLayout)
-            m_layout = m_host.keyboardLayout();
-        m_hook = m_host.hookLoader ? m_host.hookLoader()
-                                   : std::unique_ptr<InputHook>(InputHookLibrary::LoadDefault());
-        if (m_hook)
-            m_relay =
-                std::make_unique<HookRelay>(m_hook.get(), clicksmith_ui_post, m_host.hookTarget);
-        if ((!m_hook || !m_hook->isAvailable()) && m_recordBlocked.isEmpty())
-            m_recordBlocked = m_hook ? m_hook->errorString()
-                                     : QStringLiteral("the input-hook plug-in is missing");
-    }
-    return m_hook && m_hook->isAvailable() && m_recordBlocked.isEmpty();
-}
-
 void CMacroPage::LoadLists() {
     m_lists.fill();
     if (m_lists.folders().isEmpty())
@@ -270,7 +233,8 @@ void CMacroPage::OnKillFocus(const Notification& n) {
             m && !m_editor.isLocked() && typed != ReadName(m->macro_name))
             RenameMacro(typed);
     } else if (n.from("edit_default_delay")) {
-        SetText(m_defaultDelayEdit, QString::number(ClampDelay(Typed(m_defaultDelayEdit))));
+        SetEditText(m_defaultDelayEdit,
+                    QString::number(ClampDelay(TypedValue(m_defaultDelayEdit))));
     } else if (auto* edit = qobject_cast<QLineEdit*>(n.sender)) {
         CommitTypedValue(edit);
     }
@@ -290,7 +254,7 @@ void CMacroPage::ClearEditor() {
     ShowActionDetails(-1);
     if (m_nameEdit)
         m_nameEdit->clear();
-    SetText(m_loopEdit, QStringLiteral("1"));
+    SetEditText(m_loopEdit, QStringLiteral("1"));
     RebuildActionList();
 }
 
@@ -318,7 +282,7 @@ void CMacroPage::ShowEditorHead() {
         else
             m_nameEdit->clear();
     }
-    SetText(m_loopEdit, QString::number(shown ? m_editor.loop() : 1));
+    SetEditText(m_loopEdit, QString::number(shown ? m_editor.loop() : 1));
 }
 
 void CMacroPage::SaveCurrentMacro() {
@@ -411,7 +375,7 @@ void CMacroPage::ShowActionDetails(int row) {
         return;
     }
     SetVisible(m_delayBox, true);
-    SetText(m_delayEdit, QString::number(a->delay_ms));
+    SetEditText(m_delayEdit, QString::number(a->delay_ms));
     if (IsMouseButtonCode(a->code)) {
         SetVisible(m_keyBox, true);
         SetVisible(m_moveBox, false);
@@ -424,8 +388,8 @@ void CMacroPage::ShowActionDetails(int row) {
     } else if (a->code == macro_limits::kMouseMoveCode) {
         SetVisible(m_keyBox, false);
         SetVisible(m_moveBox, true);
-        SetText(m_moveXEdit, QString::number(a->move_x));
-        SetText(m_moveYEdit, QString::number(a->move_y));
+        SetEditText(m_moveXEdit, QString::number(a->move_x));
+        SetEditText(m_moveYEdit, QString::number(a->move_y));
     } else {
         SetVisible(m_keyBox, true);
         SetVisible(m_moveBox, false);
@@ -605,7 +569,7 @@ void CMacroPage::ClearActions() {
 }
 
 void CMacroPage::InsertMouseMove() {
-    if (!m_editor.insertMove(Typed(m_insertXEdit), Typed(m_insertYEdit)))
+    if (!m_editor.insertMove(TypedValue(m_insertXEdit), TypedValue(m_insertYEdit)))
         return;
     SaveCurrentMacro();
     RebuildActionList();
@@ -624,18 +588,18 @@ void CMacroPage::CommitTypedValue(QLineEdit* edit) {
     if (edit == m_delayEdit) {
         if (m_editor.selected() < 0)
             return;
-        const int delay = ClampDelay(Typed(edit));
-        SetText(edit, QString::number(delay));
+        const int delay = ClampDelay(TypedValue(edit));
+        SetEditText(edit, QString::number(delay));
         if (!m_editor.commitDelay(delay))
             return;
         SetActionRowDelay(ActionRow(m_editor.selected()), delay);
     } else if (edit == m_loopEdit) {
-        SetText(edit, QString::number(m_editor.commitLoop(Typed(edit))));
+        SetEditText(edit, QString::number(m_editor.commitLoop(TypedValue(edit))));
     } else if (edit == m_moveXEdit || edit == m_moveYEdit) {
         if (m_editor.selected() < 0)
             return;
-        SetText(edit, QString::number(ClampCoordinate(Typed(edit))));
-        if (!m_editor.commitMove(Typed(m_moveXEdit), Typed(m_moveYEdit)))
+        SetEditText(edit, QString::number(ClampCoordinate(TypedValue(edit))));
+        if (!m_editor.commitMove(TypedValue(m_moveXEdit), TypedValue(m_moveYEdit)))
             return;
         const MacroAction* a = m_editor.action(m_editor.selected());
         SetActionRowMove(ActionRow(m_editor.selected()), a->move_x, a->move_y);
@@ -686,136 +650,6 @@ bool CMacroPage::MenuCommand(const QString& name) {
         return false;
     }
     return true;
-}
-
-// --- Recording and key capture -------------------------------------------------------------
-
-void CMacroPage::ToggleRecording() {
-    if (m_recorder.isRecording()) {
-        StopRecording();
-        return;
-    }
-    const auto refuse = [this] {
-        if (m_record) {
-            const QSignalBlocker quiet(m_record);
-            m_record->setChecked(false);
-        }
-    };
-    if (!m_editor.isEditable() || m_editor.isFull()) {
-        refuse();
-        return;
-    }
-    if (!EnsureHook()) {
-        refuse();
-        Message("record_unavailable_text");
-        return;
-    }
-    StartRecording();
-}
-
-void CMacroPage::StartRecording() {
-    if (!m_hook || !m_recorder.start(m_editor, int(Typed(m_defaultDelayEdit)), RecordClock::now()))
-        return;
-    EndCapture();
-    m_relay->clear();
-    const bool keys = m_hook->installhook(&HookRelay::post, m_relay.get());
-    const bool mouse = m_hook->installmousehook(&HookRelay::post, m_relay.get());
-    if (!keys || !mouse) {
-        // Nothing would arrive: say so rather than show a recording that records nothing.
-        const QString why = m_hook->errorString();
-        m_hook->removehook();
-        m_hook->removemousehook();
-        m_recorder.stop();
-        m_recordBlocked = why.isEmpty() ? QStringLiteral("the input hook cannot start") : why;
-        if (m_record) {
-            const QSignalBlocker quiet(m_record);
-            m_record->setChecked(false);
-        }
-        Message("record_unavailable_text");
-        LoadMacro(m_editor.currentIndex()); // the emptied copy goes back to what is stored
-        return;
-    }
-    m_hook->enablehook(true);
-    if (m_record) {
-        const QSignalBlocker quiet(m_record);
-        m_record->setChecked(true);
-        setTextKey(m_record, QStringLiteral("stop_recording_text"));
-    }
-    SetText(m_defaultDelayEdit, QString::number(m_recorder.defaultDelay()));
-    RebuildActionList();
-}
-
-void CMacroPage::StopRecording() {
-    if (!m_recorder.isRecording())
-        return;
-    m_recorder.stop();
-    FinishRecording();
-}
-
-void CMacroPage::FinishRecording() {
-    if (m_record) {
-        const QSignalBlocker quiet(m_record);
-        m_record->setChecked(false);
-        setTextKey(m_record, QStringLiteral("start_recording_text"));
-    }
-    if (m_hook) {
-        m_hook->removehook();
-        m_hook->removemousehook();
-    }
-    m_editor.endInsertSelect();
-    SaveCurrentMacro();
-}
-
-void CMacroPage::StartCapture() {
-    if (m_recorder.isRecording() || m_capturing || !EnsureHook())
-        return;
-    m_relay->clear();
-    m_capturing = m_hook->installhook(&HookRelay::post, m_relay.get());
-    if (m_capturing)
-        m_hook->enablehook(true);
-}
-
-void CMacroPage::EndCapture() {
-    if (!m_capturing)
-        return;
-    m_capturing = false;
-    if (m_hook && !m_recorder.isRecording())
-        m_hook->removehook();
-}
-
-void CMacroPage::OnHookMessage(int msg, intptr_t wParam, intptr_t lParam) {
-    const HookEvent event = m_relay ? m_relay->take(msg, wParam, lParam) : [&] {
-        HookEvent e;
-        e.event = int(wParam);
-        e.detail = lParam;
-        e.arrival = RecordClock::now();
-        return e;
-    }();
-    switch (m_recorder.onEvent(
-        m_editor, event,
-        m_layout ? *m_layout : static_cast<const KeyboardLayout&>(UsKeyboardLayout::Instance()),
-        m_capturing)) {
-    case MacroRecorder::Outcome::kRecorded:
-        RebuildActionList();
-        break;
-    case MacroRecorder::Outcome::kFull:
-        // The 40th action: the recorder stopped itself, the page follows.
-        RebuildActionList();
-        FinishRecording();
-        break;
-    case MacroRecorder::Outcome::kCaptured: {
-        const int row = m_editor.selected();
-        const int code = m_editor.action(row)->code;
-        if (m_actionEdit)
-            m_actionEdit->setText(Language::global().text(UsageTextKey(code)));
-        SetActionRowKey(ActionRow(row), code);
-        SaveCurrentMacro();
-        RefreshTimeline();
-        break;
-    }
-    case MacroRecorder::Outcome::kIgnored:
-        break;
-    }
 }
 
 } // namespace clicksmith

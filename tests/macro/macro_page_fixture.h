@@ -75,7 +75,6 @@ struct WithApplication {
 
 class MacroPageTest : public ::testing::Test, private WithApplication {
 protected:
-
     void SetUp() override {
         ASSERT_TRUE(Skin::setFolder(QStringLiteral(CLICKSMITH_SKIN_DIR)));
         ModalScript::enable();

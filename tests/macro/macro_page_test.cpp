@@ -183,6 +183,24 @@ TEST_F(MacroPageTest, RecordingAKeyAndAPause) {
     EXPECT_EQ(reload.actions[1].delay_ms, 10);
 }
 
+TEST_F(MacroPageTest, AFocusedKeyFieldCapturesTheNextKeyForTheSelectedAction) {
+    selectMacro(0);
+    selectAction(1); // a release of code 5
+    edit("edit_macro_action")->activateWindow();
+    edit("edit_macro_action")->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(hookLog.calls.contains("installhook"));
+    EXPECT_FALSE(hookLog.calls.contains("installmousehook")) << "only keys are captured";
+    key(0x5A, false); // Z
+    EXPECT_EQ(edit("edit_macro_action")->text(), Language::global().text("key_Z"));
+    const MacroRecord& reload = *stored()[1];
+    EXPECT_EQ(reload.actions[1].code, 29);
+    EXPECT_EQ(reload.actions[1].kind, kRelease);
+    control("btn_add_macro")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hookLog.calls.last(), "removehook");
+}
+
 TEST_F(MacroPageTest, RecordSaysSoWhenTheHookCannotRun) {
     hookAvailable = false;
     selectMacro(0);

@@ -2,7 +2,6 @@
 // input-hook plug-in on a private X server, and keys and buttons typed with xdotool. The
 // recorded macro is then assigned to a button and applied, and must reach the mouse's slot.
 
-#include "app/main_wnd.h"
 #include "config/assignments.h"
 #include "device/button_tables.h"
 #include "device/device_library.h"
@@ -11,7 +10,7 @@
 #include "platform/ui/modal_script.h"
 #include "platform/ui/skin.h"
 
-#include "sim_control.h"
+#include "sim_main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -25,25 +24,8 @@
 
 #include <cstdlib>
 
-namespace clicksmith {
+namespace clicksmith::test {
 namespace {
-
-const QString kBin = QStringLiteral(CLICKSMITH_BIN_DIR);
-
-bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-template <class F>
-F Sim(const char* name) {
-    static DeviceLibrary library(kBin + "/libclicksmith-device-sim.so");
-    auto f = reinterpret_cast<F>(library.resolve(name));
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-}
 
 void Xdotool(const std::string& arguments) {
     const std::string command = "xdotool " + arguments;
@@ -57,46 +39,14 @@ TEST(MacroRecordX11, KeysAndButtonsTypedOnTheDesktopBecomeAMacroThatReachesTheMo
     static char* argv[] = {name, nullptr};
     static auto* app = new QApplication(argc, argv);
     (void)app;
-    ASSERT_TRUE(Skin::setFolder(kBin + "/res"));
     ModalScript::enable();
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CLICKSMITH_SOURCE_DIR "/app/sim/Data.ini"),
-                            dir.filePath("Data.ini")));
-    ASSERT_TRUE(QFile::copy(kBin + "/Default.pbin", dir.filePath("Default.pbin")));
-    ASSERT_TRUE(QDir(dir.path()).mkpath("Data"));
     MacroLibrary library;
     library.push_back(NewMacroFolderRecord(u"Fps"));
     library.push_back(NewMacroRecord(u"Fps", u"Reload"));
-    ASSERT_TRUE(SaveMacroLibrary(dir.filePath("Data/macro.bin"), library));
-
-    Sim<int (*)(const char*)>("Sim_SetPassword")("Qx7#mP");
-    Sim<int (*)()>("Sim_PlugIn")();
-    Sim<int (*)(int, int)>("Sim_SetFirmwareVersion")(1, 0);
-    Sim<void (*)()>("Sim_ResetMemory")();
-    ShellSetup setup;
-    setup.paths = DataPaths(dir.path(), dir.filePath("Data"));
-    setup.loadDevice = [] {
-        return std::make_unique<DeviceLibrary>(kBin + "/libclicksmith-device-sim.so");
-    };
-    setup.pointer = std::make_unique<UnchangedPointer>();
-    setup.pauser = std::make_unique<NoPause>();
-    setup.openUrl = [](const QUrl&) {
-    };
-    setup.trayAvailable = true;
-    setup.deviceKind = QStringLiteral("sim");
-    setup.createPages = &CreatePages; // the program's own pages
-    auto main = std::make_unique<CMainWnd>(std::move(setup));
-    ASSERT_TRUE(main->create()) << main->errorString().toStdString();
-    ASSERT_TRUE(RunUntil([&] { return main->deviceLink() && main->deviceLink()->deviceReady(); }));
-    main->show();
-
-    // The Macros section, and Reload in it.
-    main->findChild<QAbstractButton*>("macro_btn")->click();
-    ASSERT_TRUE(RunUntil([&] { return main->page(kMacroPage) != nullptr; }, 3000))
-        << "visible " << main->isVisible() << " waiting "
-        << main->isSectionWaiting("MacroPage");
-    CMacroPage& page = static_cast<MacroPageAdapter*>(main->page(kMacroPage))->page();
+    SimMainWindow sim(library);
+    ASSERT_TRUE(sim.start());
+    CMainWnd* main = &sim.main();
+    CMacroPage& page = sim.macroPage();
     main->findChild<QListWidget*>("macro_list")->setCurrentRow(0);
     ASSERT_EQ(page.editor().currentIndex(), 1);
     ASSERT_TRUE(page.recordingAvailable()) << page.recordingBlockedReason().toStdString();
@@ -123,7 +73,7 @@ TEST(MacroRecordX11, KeysAndButtonsTypedOnTheDesktopBecomeAMacroThatReachesTheMo
                          {6, kPress},   {6, kRelease},  {6, kPress}, {6, kRelease},
                          {240, kPress}, {240, kRelease}};
     MacroLibrary stored;
-    ASSERT_TRUE(LoadMacroLibrary(dir.filePath("Data/macro.bin"), stored));
+    ASSERT_TRUE(LoadMacroLibrary(sim.macroFile(), stored));
     ASSERT_EQ(stored.size(), 2u);
     const MacroRecord& reload = *stored[1];
     ASSERT_EQ(reload.action_count, std::size(want));
@@ -148,10 +98,8 @@ TEST(MacroRecordX11, KeysAndButtonsTypedOnTheDesktopBecomeAMacroThatReachesTheMo
     const MacroBlock expected = EncodeMacroBlock(button);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), memory.macros[0]));
 
-    main.reset();
-    Sim<void (*)()>("Sim_FlushEvents")();
     ModalScript::disable();
 }
 
 } // namespace
-} // namespace clicksmith
+} // namespace clicksmith::test
