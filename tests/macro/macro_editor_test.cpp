@@ -225,6 +225,12 @@ TEST(MacroRecorder, DefaultDelayForAllButTheLast) {
     Recording r(RecordDelayMode::kDefault, 0, -1, 50);
     r.feed({At(0, kVkA, 0), At(7, kVkA, 1), At(900, kVkB, 0)});
     EXPECT_EQ(r.actions(), (Actions{{4, kPress, 50}, {4, kRelease, 50}, {5, kPress, 10}}));
+
+    // The typed default is held to the range of a delay, not cut to 16 bits (70000 is not 4464).
+    for (const auto& [typed, used] : {std::pair{70000, 65535}, std::pair{0, 10}}) {
+        Recording d(RecordDelayMode::kDefault, 0, -1, typed);
+        EXPECT_EQ(d.recorder.defaultDelay(), used) << typed;
+    }
 }
 
 TEST(MacroRecorder, AStartIsRefusedForNoLockedOrFullMacros) {

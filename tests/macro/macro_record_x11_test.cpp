@@ -34,11 +34,7 @@ void Xdotool(const std::string& arguments) {
 
 TEST(MacroRecordX11, KeysAndButtonsTypedOnTheDesktopBecomeAMacroThatReachesTheMouse) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
-    static int argc = 1;
-    static char name[] = "macro_record_x11_test";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    (void)app;
+    EnsureApplication();
     ModalScript::enable();
     MacroLibrary library;
     library.push_back(NewMacroFolderRecord(u"Fps"));

@@ -17,11 +17,7 @@ namespace clicksmith::test {
 namespace {
 
 TEST(MacroRoad, DeletingAMacroButtonThreeUsesGivesItItsDefaultAndItsText) {
-    static int argc = 1;
-    static char name[] = "macro_road_test";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    (void)app;
+    EnsureApplication();
     ModalScript::enable();
     MacroLibrary library;
     library.push_back(NewMacroFolderRecord(u"Fps"));

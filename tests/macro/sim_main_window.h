@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -27,6 +27,15 @@
 namespace clicksmith::test {
 
 inline const QString kBinFolder = QStringLiteral(CLICKSMITH_BIN_DIR);
+
+// The application of a test program, made once and never destroyed (as in every GUI test).
+inline void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "macro_test";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    (void)app;
+}
 
 inline bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
     QDeadlineTimer deadline(ms);
