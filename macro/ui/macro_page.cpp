@@ -401,8 +401,11 @@ void CMacroPage::ShowActionDetails(int row) {
 }
 
 void CMacroPage::RefreshTimeline() {
-    if (m_timeline)
-        m_timeline->setActions(m_editor.actions(), m_editor.selected());
+    if (!m_timeline)
+        return;
+    const auto actions = m_editor.actions();
+    const int fit = MacroActionsThatFit(actions);
+    m_timeline->setActions(actions, m_editor.selected(), fit < int(actions.size()) ? fit : -1);
 }
 
 void CMacroPage::RefreshFitMeter() {
@@ -421,6 +424,8 @@ void CMacroPage::RefreshFitMeter() {
         m_fitLabel->setText(
             tooLong ? lan.text(QStringLiteral("macro_cut_text")).arg(fit).arg(actions.size())
                     : lan.text(QStringLiteral("macro_fits_text")).arg(bytes).arg(kMacroBlockSize));
+        m_fitLabel->setToolTip(tooLong ? lan.text(QStringLiteral("macro_too_long_text"))
+                                       : QString());
         m_fitLabel->setProperty("warning", tooLong);
         m_fitLabel->style()->unpolish(m_fitLabel);
         m_fitLabel->style()->polish(m_fitLabel);

@@ -14,6 +14,7 @@ const QColor kGrid(0x23, 0x26, 0x2c);
 const QColor kBar(0x5a, 0x61, 0x6d);
 const QColor kAccent(0xff, 0x6a, 0x13);
 const QColor kText(0x8b, 0x91, 0x9b);
+const QColor kCut(0xff, 0x3b, 0x3b);
 
 constexpr int kLabelWidth = 56;
 constexpr int kMaxLanes = 6;
@@ -25,9 +26,10 @@ MacroTimelineView::MacroTimelineView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void MacroTimelineView::setActions(std::span<const MacroAction> actions, int selected) {
+void MacroTimelineView::setActions(std::span<const MacroAction> actions, int selected, int cutAt) {
     m_timeline = BuildTimeline(actions);
     m_selected = selected;
+    m_cutAt = cutAt;
     update();
 }
 
@@ -78,6 +80,14 @@ void MacroTimelineView::paintEvent(QPaintEvent*) {
         const QPoint c(x(move.atMs), area.bottom() + 6);
         p.drawPolygon(
             QPolygon({c + QPoint(0, -4), c + QPoint(4, 0), c + QPoint(0, 4), c + QPoint(-4, 0)}));
+    }
+    // Where the mouse's macro block ends: what lies right of it is never played.
+    if (m_cutAt >= 0 && m_cutAt < int(m_timeline.startMs.size())) {
+        const int at = x(m_timeline.startMs[size_t(m_cutAt)]);
+        p.fillRect(QRect(at, area.top(), area.right() - at + 1, area.height()),
+                   QColor(0xff, 0x3b, 0x3b, 40));
+        p.setPen(QPen(kCut, 2));
+        p.drawLine(at, area.top(), at, area.bottom());
     }
     // The moment of the selected action, across every lane.
     if (m_selected >= 0 && m_selected < int(m_timeline.startMs.size())) {

@@ -20,9 +20,11 @@ public:
 
     explicit MacroTimelineView(QWidget* parent = nullptr);
 
-    void setActions(std::span<const MacroAction> actions, int selected);
+    // `cutAt`: the first action the mouse has no room for, or -1 when all fit.
+    void setActions(std::span<const MacroAction> actions, int selected, int cutAt = -1);
     const MacroTimeline& timeline() const { return m_timeline; }
     int selected() const { return m_selected; }
+    int cutAt() const { return m_cutAt; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +32,7 @@ protected:
 private:
     MacroTimeline m_timeline;
     int m_selected = -1;
+    int m_cutAt = -1;
 };
 
 } // namespace clicksmith

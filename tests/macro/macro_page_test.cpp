@@ -232,6 +232,7 @@ TEST_F(MacroPageTest, TheMeterWarnsOnceAMacroIsTooLongToSendWhole) {
     EXPECT_TRUE(label->property("warning").toBool());
     EXPECT_EQ(bar->value(), 128);
     EXPECT_TRUE(label->text().contains("21")) << label->text().toStdString();
+    EXPECT_EQ(page->timeline()->cutAt(), 21); // the timeline marks where the mouse cuts
     // An edit that keeps it too long says nothing more; the timeline follows the edit.
     selectAction(0);
     typeAndLeave("edit_macro_delay", "3000");
