@@ -106,7 +106,7 @@ void CMacroPage::Init() {
     m_lists.bind(m_folderCombo, m_macroList);
     if (m_actionEdit)
         m_actionEdit->setReadOnly(true); // it shows the captured key; typing is not how it is set
-    // The edits of numbers say so to the keyboard of a touch screen, and hold what fits.
+    // Room for the largest value and a sign; longer input is clamped anyway.
     for (QLineEdit* e : {m_loopEdit.data(), m_defaultDelayEdit.data(), m_delayEdit.data()})
         if (e)
             e->setMaxLength(6);
