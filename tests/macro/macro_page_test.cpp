@@ -119,6 +119,28 @@ TEST_F(MacroPageTest, DeletingAMacroAButtonUsesGivesTheButtonItsDefaultBack) {
     EXPECT_EQ(page->editor().currentIndex(), 1);
 }
 
+TEST_F(MacroPageTest, DeletingAFolderTakesItsMacrosAndShowsTheNextFolder) {
+    ButtonRecord& button5 = state.profiles[0]->buttons[5];
+    button5.function = function_code::kSelectMacro;
+    button5.macro_index = 4; // Copy, in Office: moves down to index 1
+    ButtonRecord& button3 = state.profiles[0]->buttons[3];
+    button3.function = function_code::kSelectMacro;
+    button3.macro_index = 1; // Reload, in Fps: goes
+    click("btn_delete_macro_floder");
+    EXPECT_EQ(messages, QStringList{"warning_title_text/delete_macro_dir_text"});
+    EXPECT_EQ(control<QComboBox>("macro_combo")->count(), 1);
+    EXPECT_EQ(control<QComboBox>("macro_combo")->currentText(), "Office");
+    EXPECT_EQ(list("macro_list")->count(), 1);
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(button3.function, DefaultFunction(3));
+    EXPECT_EQ(button5.macro_index, 1);
+    EXPECT_EQ(profileSaves, 1);
+
+    messageAnswer = 0; // a question answered with cancel deletes nothing
+    click("btn_delete_macro_floder");
+    EXPECT_EQ(stored().size(), 2u);
+}
+
 TEST_F(MacroPageTest, RenamingAFolderMovesItsMacrosInAnyCase) {
     state.macros.push_back(Macro("fps", "Lower", 1)); // same folder, other case
     ModalScript::answerNext({.typed = {{"edit_name", "Shooters"}}, .click = "ok_btn"});
@@ -289,6 +311,25 @@ TEST_F(MacroPageTest, ARefusedFileChangesNothingAndSaysWhy) {
     EXPECT_EQ(state.macros.size(), 5u);
     EXPECT_EQ(storedBytes(), before);
     EXPECT_EQ(list("macro_list")->count(), 2);
+}
+
+class NoFolderTest : public MacroPageTest {
+    void fillLibrary() override {}
+};
+
+TEST_F(NoFolderTest, AMacroImportedWithoutFoldersBringsItsFolderAndIsShown) {
+    MacroLibrary other;
+    other.push_back(Macro("Fps", "Reload", 3, 1)); // a protected export
+    const QString file = dir.filePath("Anything.mbin");
+    ASSERT_EQ(ExportMacroFile(file, *other[0], false), ExchangeError::kNone);
+    ModalScript::answerNextFile(file);
+    ASSERT_TRUE(page->MenuCommand("import_macro"));
+    EXPECT_EQ(control<QComboBox>("macro_combo")->currentText(), "Fps");
+    ASSERT_EQ(list("macro_list")->count(), 1);
+    EXPECT_EQ(list("macro_list")->item(0)->text(), "Reload"); // the stored name stays
+    EXPECT_EQ(page->editor().currentIndex(), 1);
+    EXPECT_EQ(list("macro_action_list")->count(), 0); // locked: nothing of it is shown
+    EXPECT_EQ(stored().size(), 2u);
 }
 
 TEST_F(MacroPageTest, AFolderImportGetsAFreeFolderName) {
