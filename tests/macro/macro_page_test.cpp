@@ -169,6 +169,22 @@ TEST_F(MacroPageTest, ALockedMacroShowsNoActionsAndClearingChangesNothing) {
     EXPECT_EQ(storedBytes(), before);
 }
 
+TEST_F(MacroPageTest, EditingTheNameFieldRenamesThroughTheDialog) {
+    selectMacro(0);
+    QString proposed;
+    ModalScript::answerNext(
+        {.run = [&](SkinWindow& w) { proposed = w.findChild<QLineEdit*>("edit_name")->text(); },
+         .click = "ok_btn"});
+    typeAndLeave("edit_macro_name", "Reload fast");
+    EXPECT_EQ(proposed, "Reload fast");
+    EXPECT_EQ(ReadName(stored()[1]->macro_name), "Reload fast");
+    EXPECT_EQ(list("macro_list")->item(0)->text(), "Reload fast");
+
+    // Leaving the field unchanged opens nothing.
+    typeAndLeave("edit_macro_name", "Reload fast");
+    EXPECT_EQ(ModalScript::shown(), QStringList{"EditMacroName"});
+}
+
 TEST_F(MacroPageTest, AddingAFolderAndAMacroGoesThroughTheNameDialog) {
     ModalScript::answerNext({.typed = {{"edit_name", "Shooters"}}, .click = "ok_btn"});
     click("btn_add_macro_floder");
