@@ -164,6 +164,11 @@ protected:
         EXPECT_TRUE(LoadMacroLibrary(libraryFile, m));
         return m;
     }
+    // A copy of record `i` of macro.bin (zero when there is none).
+    MacroRecord storedMacro(size_t i) {
+        const MacroLibrary m = stored();
+        return i < m.size() ? *m[i] : MacroRecord{};
+    }
     QByteArray storedBytes() {
         QFile f(libraryFile);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -45,7 +45,7 @@ TEST_F(MacroPageTest, TypedValuesAreClampedShownAndStored) {
     for (const Case& c : cases) {
         typeAndLeave(c.edit, QLatin1String(c.typed));
         EXPECT_EQ(edit(c.edit)->text(), QLatin1String(c.shown)) << c.edit << " " << c.typed;
-        const MacroRecord& reload = *stored()[1];
+        const MacroRecord reload = storedMacro(1);
         const int storedValue = QLatin1String(c.edit) == QLatin1String("edit_loop_time")
                                     ? reload.loop_count
                                     : reload.actions[1].delay_ms;
@@ -65,7 +65,7 @@ TEST_F(MacroPageTest, CoordinateEditsDropWhatIsNotANumberAndTheMoveIsInserted) {
     EXPECT_EQ(edit("edit_insert_x")->text(), "12-3");
     ASSERT_TRUE(ModalScript::type(window, "edit_insert_y", "-5"));
     click("btn_insert_move");
-    const MacroRecord& reload = *stored()[1];
+    const MacroRecord reload = storedMacro(1);
     ASSERT_EQ(reload.action_count, 4);
     EXPECT_EQ(reload.actions[1].code, 246);
     EXPECT_EQ(reload.actions[1].move_x, 12);
@@ -212,7 +212,7 @@ TEST_F(MacroPageTest, RecordingAKeyAndAPause) {
     hookEvent(kHookMouseMessage, 0x20A, 120); // the wheel
     click("btn_record");
     EXPECT_FALSE(page->recorder().isRecording());
-    const MacroRecord& reload = *stored()[1];
+    const MacroRecord reload = storedMacro(1);
     // The whole macro was replaced: nothing was selected.
     ASSERT_EQ(reload.action_count, 2);
     EXPECT_EQ(reload.actions[0].code, 4);
@@ -231,7 +231,7 @@ TEST_F(MacroPageTest, AFocusedKeyFieldCapturesTheNextKeyForTheSelectedAction) {
     EXPECT_FALSE(hookLog.calls.contains("installmousehook")) << "only keys are captured";
     key(0x5A, false); // Z
     EXPECT_EQ(edit("edit_macro_action")->text(), Language::global().text("key_Z"));
-    const MacroRecord& reload = *stored()[1];
+    const MacroRecord reload = storedMacro(1);
     EXPECT_EQ(reload.actions[1].code, 29);
     EXPECT_EQ(reload.actions[1].kind, kRelease);
     control("btn_add_macro")->setFocus();
