@@ -210,6 +210,13 @@ TEST_F(MacroPageTest, RecordingAKeyAndAPause) {
     key(kVkA, false); // held: a repeat
     key(kVkA, true);
     hookEvent(kHookMouseMessage, 0x20A, 120); // the wheel
+    // Over the record button the mouse is not recorded: the click that stops is not an action.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(control("btn_record"), &enter);
+    EXPECT_EQ(hookLog.calls.last(), "enablemousehook(0)");
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(control("btn_record"), &leave);
+    EXPECT_EQ(hookLog.calls.last(), "enablemousehook(1)");
     click("btn_record");
     EXPECT_FALSE(page->recorder().isRecording());
     const MacroRecord reload = storedMacro(1);
