@@ -105,7 +105,7 @@ protected:
             return std::make_unique<FakeInputHook>(hookLog, hookAvailable, hookInstalls);
         };
         host.hookTarget = postTarget(&window);
-        host.recordingBlocked = QString();
+        host.recordingBlocked = askSession ? std::nullopt : std::optional<QString>(QString());
         page = std::make_unique<CMacroPage>(std::move(host));
         window.page = page.get();
         window.addVirtualWindow(QLatin1String(kMacroPageName), page.get());
@@ -194,6 +194,7 @@ protected:
     FakeInputHook::Log hookLog;
     bool hookAvailable = true;
     bool hookInstalls = true;
+    bool askSession = false; // whether the page asks the session if recording can work
 };
 
 } // namespace clicksmith::test

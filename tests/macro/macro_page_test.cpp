@@ -256,6 +256,40 @@ TEST_F(MacroPageTest, RecordSaysSoWhenTheHookCannotRun) {
     EXPECT_FALSE(page->recordingAvailable());
 }
 
+// A Wayland session shows the X hook nothing of other windows: the page says so.
+class WaylandSessionTest : public MacroPageTest {
+protected:
+    void SetUp() override {
+        m_session = qgetenv("XDG_SESSION_TYPE");
+        m_display = qgetenv("WAYLAND_DISPLAY");
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        qputenv("WAYLAND_DISPLAY", "wayland-0");
+        askSession = true;
+        MacroPageTest::SetUp();
+    }
+    void TearDown() override {
+        MacroPageTest::TearDown();
+        for (const auto& [name, value] :
+             {std::pair{"XDG_SESSION_TYPE", m_session}, std::pair{"WAYLAND_DISPLAY", m_display}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+    QByteArray m_session, m_display;
+};
+
+TEST_F(WaylandSessionTest, RecordSaysItCannotWorkBeforeAnyHookIsTried) {
+    EXPECT_FALSE(page->recordingAvailable());
+    EXPECT_TRUE(control<QAbstractButton>("btn_record")->toolTip().contains("Wayland"));
+    selectMacro(0);
+    click("btn_record");
+    EXPECT_FALSE(page->recorder().isRecording());
+    EXPECT_EQ(messages, QStringList{"warning_title_text/record_unavailable_text"});
+    EXPECT_TRUE(hookLog.calls.isEmpty());
+}
+
 TEST_F(MacroPageTest, TheMeterWarnsOnceAMacroIsTooLongToSendWhole) {
     selectMacro(0);
     auto* bar = control<QProgressBar>("macro_fit_bar");
