@@ -47,7 +47,9 @@ CMacroPage::CMacroPage(MacroPageHost host)
       m_lists(m_library, QLatin1String(kMacroLockedRowImage)),
       m_exchange(m_lists, m_library,
                  {QStringLiteral("Macro Data"), QStringLiteral("mbin"), QStringLiteral("mbins")},
-                 {m_host.window, m_host.exchangeFolder, [this] { return SaveLibrary(); },
+                 // The flow itself tells why an import cannot be kept.
+                 {m_host.window, m_host.exchangeFolder,
+                  [this] { return SaveMacroLibrary(m_host.libraryFile, m_library); },
                   [this](const QString& key) {
                       if (m_host.messageBox)
                           m_host.messageBox(QStringLiteral("warning_title_text"), key);

@@ -7,6 +7,7 @@
 #include "macro_page_fixture.h"
 #include "platform/ui/language.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -387,6 +388,19 @@ TEST_F(NoFolderTest, AMacroImportedWithoutFoldersBringsItsFolderAndIsShown) {
     EXPECT_EQ(page->editor().currentIndex(), 1);
     EXPECT_EQ(list("macro_action_list")->count(), 0); // locked: nothing of it is shown
     EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(MacroPageTest, AnImportThatCannotBeSavedIsTakenBackAndSaysSo) {
+    const QString file = dir.filePath("Burst.mbin");
+    ASSERT_EQ(ExportMacroFile(file, *state.macros[1], false), ExchangeError::kNone);
+    // macro.bin cannot be replaced: a folder stands in its place.
+    ASSERT_TRUE(QFile::remove(libraryFile));
+    ASSERT_TRUE(QDir().mkdir(libraryFile));
+    ModalScript::answerNextFile(file);
+    EXPECT_TRUE(page->MenuCommand("import_macro"));
+    EXPECT_EQ(messages, QStringList{"warning_title_text/library_save_failed_text"});
+    EXPECT_EQ(state.macros.size(), 5u);
+    EXPECT_EQ(list("macro_list")->count(), 2);
 }
 
 TEST_F(MacroPageTest, AFolderImportGetsAFreeFolderName) {
