@@ -33,6 +33,7 @@ bench: build
 	$(BUILD)/bin/clicksmith-bench-startup
 	$(BUILD)/bin/clicksmith-bench-pages
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/clicksmith-bench-gun-page
+	tests/inputhook/run_with_xvfb.sh $(BUILD)/bin/clicksmith-bench-macro
 
 # The staged build tree with the virtual mouse; its settings stay in $(BUILD)/run-data.
 run: build

@@ -6,6 +6,7 @@
 #include "buttons/button_page_adapter.h"
 #include "gun/ui/gun_page_adapter.h"
 #include "lighting/light_page_adapter.h"
+#include "macro/ui/macro_page_adapter.h"
 #include "performance/performance_page_adapter.h"
 
 namespace clicksmith {
@@ -15,6 +16,7 @@ ShellPages CreatePages(CMainWnd& main) {
     pages[kButtonPage] = std::make_unique<ButtonPageAdapter>(main);
     pages[kPerformancePage] = std::make_unique<PerformancePageAdapter>(main);
     pages[kLightPage] = std::make_unique<LightPageAdapter>(main);
+    pages[kMacroPage] = std::make_unique<MacroPageAdapter>(main);
     pages[kGunPage] = std::make_unique<GunPageAdapter>(main);
     return pages;
 }

@@ -18,6 +18,7 @@ using ErrorFn = const char* (*)();
 using InstallFn = int (*)(ClicksmithPostFn, void*);
 using RemoveFn = int (*)();
 using EnableFn = int (*)(int);
+using EventTimeFn = int (*)(uint32_t*);
 
 } // namespace
 
@@ -29,6 +30,7 @@ struct InputHookLibrary::Exports {
     InstallFn installmousehook = nullptr;
     RemoveFn removemousehook = nullptr;
     EnableFn enablemousehook = nullptr;
+    EventTimeFn eventTime = nullptr; // optional: older plug-ins lack it
 };
 
 QString InputHookLibrary::DefaultPath() {
@@ -76,6 +78,8 @@ bool InputHookLibrary::bind() {
     exports.find(m_exports->enablemousehook, "enablemousehook");
     m_error = exports.problem(QStringLiteral("input-hook plug-in"), version,
                               CLICKSMITH_INPUTHOOK_ABI_VERSION);
+    m_exports->eventTime =
+        reinterpret_cast<EventTimeFn>(m_library.resolve("Clicksmith_InputHookEventTime"));
     return m_error.isEmpty();
 }
 
@@ -112,6 +116,13 @@ void InputHookLibrary::removemousehook() {
 void InputHookLibrary::enablemousehook(bool on) {
     if (m_loaded)
         m_exports->enablemousehook(on ? 1 : 0);
+}
+
+std::optional<uint32_t> InputHookLibrary::eventTime() const {
+    uint32_t ms = 0;
+    if (m_loaded && m_exports->eventTime && m_exports->eventTime(&ms) != 0)
+        return ms;
+    return std::nullopt;
 }
 
 } // namespace clicksmith

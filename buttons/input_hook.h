@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace clicksmith {
 
@@ -34,6 +35,10 @@ public:
     virtual bool installmousehook(HookPostFn post, void* target) = 0;
     virtual void removemousehook() = 0;
     virtual void enablemousehook(bool on) = 0;
+
+    // Inside a callback: the time the input system gave the event being posted (the X server's
+    // milliseconds); nothing when the plug-in cannot tell.
+    virtual std::optional<uint32_t> eventTime() const { return std::nullopt; }
 };
 
 class InputHookLibrary final : public InputHook {
@@ -58,6 +63,7 @@ public:
     bool installmousehook(HookPostFn post, void* target) override;
     void removemousehook() override;
     void enablemousehook(bool on) override;
+    std::optional<uint32_t> eventTime() const override;
 
 private:
     struct Exports;

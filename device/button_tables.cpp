@@ -194,6 +194,13 @@ int MacroActionsThatFit(std::span<const MacroAction> actions) {
     return fit;
 }
 
+int MacroBlockBytes(std::span<const MacroAction> actions) {
+    int bytes = kMacroHeaderBytes;
+    for (const MacroAction& a : actions)
+        bytes += MacroElementSize(a);
+    return bytes;
+}
+
 MacroBlock EncodeMacroBlock(const ButtonRecord& button) {
     MacroBlock block{};
     const std::vector<MacroAction> actions = ButtonMacroActions(button);

@@ -41,6 +41,9 @@ std::vector<GunBullet> ButtonPatternEntries(const ButtonRecord& button);
 // How many leading actions fit the 126 bytes after a macro block's header; the rest would be
 // dropped on upload.
 int MacroActionsThatFit(std::span<const MacroAction> actions);
+// The bytes all of the actions would take in a macro block, its header included; more than the
+// block's size when some would be dropped.
+int MacroBlockBytes(std::span<const MacroAction> actions);
 
 // The block of a macro slot: big-endian loop count, then as many whole elements as fit.
 MacroBlock EncodeMacroBlock(const ButtonRecord& button);

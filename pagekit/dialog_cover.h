@@ -11,10 +11,12 @@
 
 namespace clicksmith {
 
+inline constexpr char kDialogCoverName[] = "disable_window_ver";
+
 class DialogCover {
 public:
     explicit DialogCover(SkinWindow* window)
-        : m_cover(window ? window->find<QWidget>(QStringLiteral("disable_window_ver")) : nullptr) {
+        : m_cover(window ? window->find<QWidget>(QLatin1String(kDialogCoverName)) : nullptr) {
         if (m_cover) {
             m_cover->show();
             m_cover->raise();

@@ -1,7 +1,7 @@
 #include "pagekit/name_wnd.h"
 
 #include "app/msg_wnd.h"
-#include "pagekit/modal_cover.h"
+#include "pagekit/dialog_cover.h"
 #include "platform/ui/language.h"
 #include "platform/ui/skin.h"
 
@@ -55,7 +55,7 @@ void CNameWnd::accept() {
 }
 
 std::optional<QString> CNameWnd::run(SkinWindow* owner) {
-    const ModalCover cover(owner);
+    const DialogCover cover(owner);
     if (!create(owner, Qt::Dialog)) {
         qCWarning(lcUi).noquote() << "the name dialog cannot be shown:" << errorString();
         return std::nullopt;

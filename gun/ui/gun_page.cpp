@@ -5,7 +5,7 @@
 #include "gun/ui/aim_path_view.h"
 #include "gun/ui/bullet_table.h"
 #include "gun/ui/gun_name_wnd.h"
-#include "pagekit/modal_cover.h"
+#include "pagekit/dialog_cover.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/language.h"
 #include "platform/ui/list_row.h"
@@ -53,7 +53,7 @@ int CGunPage::Message(const QString& textKey) const {
         qCWarning(lcUi, "gun page: no message box for '%s'", qPrintable(textKey));
         return 0;
     }
-    ModalCover cover(m_host.window);
+    DialogCover cover(m_host.window);
     return m_host.messageBox(QStringLiteral("warning_title_text"), textKey);
 }
 

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -72,6 +73,7 @@ struct HookLibrary {
     int (*removemousehook)() = nullptr;
     int (*enablemousehook)(int) = nullptr;
     void (*mouseMoveHook)() = nullptr;
+    int (*eventTime)(uint32_t*) = nullptr;
 };
 
 template <typename Fn>
@@ -94,6 +96,7 @@ HookLibrary& Library() {
         Resolve(l.handle, "removemousehook", l.removemousehook);
         Resolve(l.handle, "enablemousehook", l.enablemousehook);
         Resolve(l.handle, "MouseMoveHook", l.mouseMoveHook);
+        Resolve(l.handle, "Clicksmith_InputHookEventTime", l.eventTime);
         return l;
     }();
     return lib;
@@ -188,6 +191,46 @@ TEST_F(InputHookTest, KeysAndButtonsArriveAsMessagesInOrder) {
         Mouse(CLICKSMITH_HOOK_XBUTTONUP, CLICKSMITH_HOOK_XBUTTON_FORWARD),
     };
     EXPECT_EQ(inbox.Take(expected.size()), expected);
+}
+
+// The server's time of each event, asked inside the callback: pauses measured from it are the
+// ones the user made.
+struct StampInbox {
+    static void Post(void* target, int, intptr_t, intptr_t) {
+        auto* self = static_cast<StampInbox*>(target);
+        uint32_t ms = 0;
+        const int known = self->eventTime(&ms);
+        std::lock_guard lock(self->mutex);
+        self->stamps.push_back(known ? int64_t(ms) : -1);
+    }
+    int (*eventTime)(uint32_t*) = nullptr;
+    std::mutex mutex;
+    std::vector<int64_t> stamps;
+};
+
+TEST_F(InputHookTest, EachEventCarriesTheServersTimeInsideTheCallback) {
+    ASSERT_NE(lib.eventTime, nullptr);
+    uint32_t ms = 0;
+    EXPECT_EQ(lib.eventTime(&ms), 0) << "outside a callback there is no event";
+    StampInbox stamps;
+    stamps.eventTime = lib.eventTime;
+    ASSERT_EQ(lib.installhook(&StampInbox::Post, &stamps), 1) << lib.lastError();
+    Send("keydown --delay 0 a sleep 0.2 keyup --delay 0 a");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::lock_guard lock(stamps.mutex);
+        if (stamps.stamps.size() >= 2)
+            break;
+        std::this_thread::sleep_for(1ms);
+    }
+    lib.removehook();
+    ASSERT_EQ(stamps.stamps.size(), 2u);
+    ASSERT_GE(stamps.stamps[0], 0);
+    ASSERT_GE(stamps.stamps[1], 0);
+    // The pause is there; how closely it is kept is the macro benchmark's to measure, not a test's.
+    const int64_t pause = stamps.stamps[1] - stamps.stamps[0];
+    EXPECT_GT(pause, 100);
+    EXPECT_LT(pause, 2000);
 }
 
 TEST_F(InputHookTest, ModifiersAndKeypadKeysHaveTheirOwnCodes) {

@@ -1,7 +1,7 @@
 // The name dialog: its rules over both libraries, then the dialog as the user meets it.
 
 #include "config/library_ops.h"
-#include "pagekit/modal_cover.h"
+#include "pagekit/dialog_cover.h"
 #include "pagekit/name_wnd.h"
 #include "platform/ui/modal_script.h"
 #include "platform/ui/skin.h"
@@ -211,7 +211,7 @@ TEST_F(NameDialogTest, TheOwnersCoverIsUpOnlyWhileTheDialogRuns) {
     } owner;
     ASSERT_TRUE(owner.create());
     auto* cover = new QWidget(owner.form());
-    cover->setObjectName(QLatin1String(kModalCoverName));
+    cover->setObjectName(QLatin1String(kDialogCoverName));
     cover->hide();
     bool coverUp = false;
     ModalScript::answerNext({.run = [&](SkinWindow&) { coverUp = cover->isVisibleTo(&owner); },

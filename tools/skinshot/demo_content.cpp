@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QSlider>
 
 namespace {
@@ -197,6 +198,11 @@ void fillMacroPage(QWidget* form) {
     show(form, QStringLiteral("macro_delay_hor"), true);
     setKey(form, QStringLiteral("edit_macro_action"), QStringLiteral("key_R"));
     setText(form, QStringLiteral("edit_macro_delay"), QStringLiteral("50"));
+    // The meter as the page fills it (the timeline is drawn by the page itself).
+    if (auto* bar = get<QProgressBar>(form, QStringLiteral("macro_fit_bar")))
+        bar->setValue(22);
+    setText(form, QStringLiteral("macro_fit_label"),
+            Language::global().text(QStringLiteral("macro_fits_text")).arg(22).arg(128));
 }
 
 void fillGunPage(QWidget* form) {
