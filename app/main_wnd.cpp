@@ -1,13 +1,16 @@
 #include "app/main_wnd.h"
 
+#include "app/autostart.h"
 #include "app/menu_commands.h"
 #include "app/msg_wnd.h"
+#include "app/settings_wnd.h"
 #include "app/shell_names.h"
 #include "config/log.h"
 #include "performance/dpi_popup.h"
 #include "platform/ui/language.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/post.h"
+#include "platform/ui/preferences.h"
 #include "platform/ui/skin.h"
 #include "platform/ui/tray_icon.h"
 
@@ -15,13 +18,19 @@
 #include "platform/system/pointer_settings.h"
 #endif
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace clicksmith {
 
@@ -69,7 +78,18 @@ CMainWnd::CMainWnd(ShellSetup setup)
         m_setup.openUrl = [](const QUrl& url) {
             QDesktopServices::openUrl(url);
         };
-    m_trayAvailable = m_setup.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+    if (!m_setup.trayProbe && m_setup.trayAvailable)
+        m_setup.trayProbe = [fixed = *m_setup.trayAvailable] {
+            return fixed;
+        };
+    m_autostart = std::make_unique<Autostart>();
+
+    // The user's own choices, kept beside the settings; the language before any text is shown.
+    Preferences::global().setFile(m_setup.paths.settingsFolder() +
+                                  QStringLiteral("/preferences.ini"));
+    const QString language = Preferences::global().value(QLatin1String(kPrefLanguage)).toString();
+    if (!language.isEmpty() && language != Language::global().fileName())
+        Language::global().loadSkinLanguage(language);
 
     if (m_setup.createPages)
         m_pages = m_setup.createPages(*this);
@@ -108,7 +128,15 @@ void CMainWnd::InitMainWindow() {
 
     setWindowTitle(Text(names::kMouseNameText));
     BindControls();
-    m_tray = new TrayIcon(this, m_icon, Text(names::kMouseNameText));
+    m_tray = new TrayIcon(this, m_icon, Text(names::kMouseNameText), m_setup.trayProbe);
+    connect(m_tray, &TrayIcon::availableChanged, this, &CMainWnd::TrayAvailabilityChanged);
+    ShowCloseTip();
+
+    // The style sheet as loaded is in the first accent; the chosen one is written over it.
+    m_accents = Accents(qApp->styleSheet());
+    const QString accent = Preferences::global().value(QLatin1String(kPrefAccent)).toString();
+    if (m_accents.contains(accent) && accent != m_accents.defaultName())
+        qApp->setStyleSheet(m_accents.sheetFor(accent));
 
     ForEachPage([this](CPage& page) { page.InitPage(*this); });
     LoadSettings();
@@ -130,6 +158,11 @@ void CMainWnd::BindControls() {
         cover->setVisible(false);
     if (auto* label = find<QLabel>(QLatin1String(names::kDeviceLabel)))
         label->setText(DeviceLabelText());
+    for (const char* hidden : {names::kApplyMarker, names::kApplyNote})
+        if (auto* w = find(QLatin1String(hidden))) {
+            w->setVisible(false);
+            w->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach what lies below
+        }
 }
 
 QString CMainWnd::DeviceLabelText() const {
@@ -152,6 +185,7 @@ QString CMainWnd::DeviceLabelText() const {
 void CMainWnd::LoadSettings() {
     LoadSettingsFiles(m_setup.paths, m_state, m_device.sensor, LanguageTexts());
     m_rules->NoteApplied(); // Data.bin names the profile just loaded
+    m_changes.Forget(m_state.profiles);
     m_profileBar.Fill();
     ForEachPage([](CPage& page) { page.LoadLists(); });
     RefreshPages();
@@ -170,6 +204,38 @@ void CMainWnd::StartDeviceLink() {
 
 bool CMainWnd::ShowAtStart() const {
     return m_link && m_link->isConnected() && m_link->deviceReady() && m_setup.commandLineEmpty;
+}
+
+void CMainWnd::ShowAtStartup() {
+    if (ShowAtStart()) {
+        show();
+        return;
+    }
+    // Once the event loop runs, so that the message box's own run does not hold up start-up.
+    if (!trayAvailable())
+        QTimer::singleShot(0, this, [this] { RestoreOrWarn(); });
+}
+
+bool CMainWnd::trayAvailable() const {
+    return m_tray && m_tray->isAvailable();
+}
+
+void CMainWnd::TrayAvailabilityChanged(bool available) {
+    ShowCloseTip();
+    // Hidden without an icon, the program could be neither reached nor ended.
+    if (!available && !isVisible() && !m_exiting)
+        show();
+}
+
+void CMainWnd::ShowCloseTip() {
+    auto* close = findChild<QAbstractButton*>(QLatin1String(names::kExitBtn));
+    if (!close)
+        return;
+    close->setProperty(
+        kToolTipKeyProperty,
+        QLatin1String(trayAvailable() ? names::kCloseToTrayTipText : names::kCloseQuitTipText));
+    close->setToolTip(
+        Text(trayAvailable() ? names::kCloseToTrayTipText : names::kCloseQuitTipText));
 }
 
 void CMainWnd::sectionBuilt(QWidget* section) {
@@ -193,8 +259,12 @@ void CMainWnd::RefreshPages() {
 }
 
 void CMainWnd::PostApply() {
-    if (!m_link || m_link->PostApply() == 0)
+    if (!m_link)
         return;
+    const uint64_t job = m_link->PostApply();
+    if (job == 0)
+        return;
+    m_sent[job] = {m_state.active(), std::make_unique<ProfileRecord>(*m_state.active())};
     ++m_pendingApplies;
     SetBusy(true);
 }
@@ -212,7 +282,55 @@ void CMainWnd::ApplyFinished(const ApplyWorker::Done& done) {
         --m_pendingApplies;
     if (m_pendingApplies == 0)
         SetBusy(false);
+    if (auto sent = m_sent.extract(done.job); sent && done.connected)
+        m_changes.NoteSent(sent.mapped().first, *sent.mapped().second);
+    UpdateApplyMarker();
+    if (done.connected)
+        ShowApplyOutcome(true, Text(names::kAppliedText));
+    else
+        ShowApplyOutcome(false, Text(names::kApplyNoMouseText));
     emit applyFinished(done.connected);
+}
+
+void CMainWnd::ShowApplyOutcome(bool ok, const QString& text) {
+    auto* note = findChild<QLabel*>(QLatin1String(names::kApplyNote));
+    if (!note)
+        return;
+    note->setText(text);
+    note->setProperty("failed", !ok);
+    note->style()->unpolish(note);
+    note->style()->polish(note);
+    note->setVisible(true);
+    note->raise();
+    setTimer(nullptr, kApplyNoteTimer, ok ? kApplyNoteMs : kApplyFailedNoteMs);
+}
+
+bool CMainWnd::HasUnappliedChanges() {
+    m_changes.Prune(m_state.profiles);
+    return m_changes.AnyChanged(m_state.profiles);
+}
+
+void CMainWnd::UpdateApplyMarker() {
+    if (!m_state.active())
+        return;
+    m_changes.Prune(m_state.profiles);
+    const bool pending = m_changes.Changed(*m_state.active());
+    if (auto* marker = findChild<QWidget*>(QLatin1String(names::kApplyMarker)))
+        marker->setVisible(pending);
+    if (auto* apply = findChild<QAbstractButton*>(QLatin1String(names::kApplyBtn))) {
+        if (apply->property("pending").toBool() == pending)
+            return;
+        apply->setProperty("pending", pending);
+        apply->setProperty(kToolTipKeyProperty, QLatin1String(pending ? names::kApplyPendingTipText
+                                                                      : names::kApplyTipText));
+        applyTextKeys(apply);
+        apply->style()->unpolish(apply);
+        apply->style()->polish(apply);
+    }
+}
+
+void CMainWnd::notified(const Notification&) {
+    UpdateApplyMarker();
 }
 
 // --- Notifications --------------------------------------------------------------------------
@@ -221,6 +339,11 @@ void CMainWnd::notify(const Notification& n) {
     if (n.is(ntype::kTimer) && n.sender == this) {
         if (n.wParam == kDpiPopupTimer)
             CloseDpiPopup();
+        if (n.wParam == kApplyNoteTimer) {
+            killTimer(nullptr, kApplyNoteTimer);
+            if (auto* note = findChild<QWidget*>(QLatin1String(names::kApplyNote)))
+                note->setVisible(false);
+        }
         return;
     }
     if (m_profileBar.Notify(n))
@@ -239,6 +362,10 @@ void CMainWnd::notify(const Notification& n) {
         PostApply();
     else if (n.from(names::kLogoBtn))
         OpenWebsite();
+    else if (n.from(names::kSettingBtn))
+        OpenSettings();
+    else if (n.from(names::kSkinBtn))
+        OpenSkinMenu();
     else
         ShowSection(n.senderName); // selectors drawn as plain buttons
 }
@@ -283,13 +410,21 @@ void CMainWnd::OpenWebsite() {
 }
 
 void CMainWnd::HideToTray() {
-    if (m_trayAvailable) {
+    if (trayAvailable()) {
         hide();
         return;
     }
     // Hidden without a notification area, the utility could be neither reached nor ended.
     qCInfo(lcShell) << "no notification area: closing the window ends the utility";
+    RequestExit();
+}
+
+bool CMainWnd::RequestExit() {
+    if (HasUnappliedChanges() && CMsgWnd::Ask(this, QLatin1String(names::kWarningTitleText),
+                                              QLatin1String(names::kQuitUnappliedText)) != 1)
+        return false;
     ExitApplication();
+    return true;
 }
 
 void CMainWnd::closeEvent(QCloseEvent* e) {
@@ -304,6 +439,7 @@ void CMainWnd::closeEvent(QCloseEvent* e) {
 void CMainWnd::ExitApplication() {
     m_exiting = true;
     CloseDpiPopup();
+    killTimer(nullptr, kApplyNoteTimer);
     hide();
     if (m_tray)
         m_tray->systemTrayIcon().hide();
@@ -322,6 +458,7 @@ void CMainWnd::handleCustomMessage(int msg, intptr_t wParam, intptr_t lParam, co
         return;
     case kMsgMenuCommand:
         DispatchMenuCommand(text);
+        UpdateApplyMarker();
         return;
     case kMsgSecondInstance:
         RestoreOrWarn();
@@ -339,8 +476,13 @@ void CMainWnd::handleCustomMessage(int msg, intptr_t wParam, intptr_t lParam, co
             macros->HandleMessage(msg, wParam, lParam);
         return;
     default:
-        if (m_link)
+        if (m_link) {
+            // What the mouse changes itself (its DPI button, say) it already has.
+            const bool pending = m_state.active() && m_changes.Changed(*m_state.active());
             m_link->HandleMessage(msg, wParam, lParam);
+            if (!pending && m_state.active())
+                m_changes.Accept(*m_state.active());
+        }
         return;
     }
 }
@@ -348,7 +490,9 @@ void CMainWnd::handleCustomMessage(int msg, intptr_t wParam, intptr_t lParam, co
 void CMainWnd::RestoreOrWarn() {
     if (!m_link || !m_link->isConnected() || !m_link->deviceReady()) {
         ShowNoDeviceMessage();
-        return;
+        // Without a notification area the window is the only way back to the program.
+        if (trayAvailable() || m_exiting)
+            return;
     }
     if (!isVisible())
         show();
@@ -383,7 +527,7 @@ void CMainWnd::DispatchMenuCommand(const QString& name) {
         RestoreOrWarn();
         return;
     case MenuTarget::Exit:
-        ExitApplication();
+        RequestExit();
         return;
     case MenuTarget::ImportProfile:
         m_profileBar.ImportProfile();
@@ -451,7 +595,8 @@ void CMainWnd::ShowButtonMode(int mode) {
 }
 
 void CMainWnd::HideWindow() {
-    hide();
+    if (trayAvailable())
+        hide();
 }
 
 void CMainWnd::CheckFirmwareVersion(const std::optional<FirmwareVersion>& version) {
@@ -460,6 +605,91 @@ void CMainWnd::CheckFirmwareVersion(const std::optional<FirmwareVersion>& versio
                                        UpdaterPath(m_setup.paths.installFolder())};
     if (clicksmith::CheckFirmwareVersion(version, env) == 0)
         ExitApplication(); // the updater gets the mouse to itself
+}
+
+// --- Settings, language and accent --------------------------------------------------------
+
+void CMainWnd::OpenSettings() {
+    SettingsHost host;
+    host.chooseLanguage = [this](const QString& file) {
+        ChooseLanguage(file);
+    };
+    host.autostart = m_autostart.get();
+    host.settingsFolder = m_setup.paths.settingsFolder();
+    host.openUrl = m_setup.openUrl;
+    host.autostartFailed = [this] {
+        CMsgWnd::Tell(this, QLatin1String(names::kWarningTitleText),
+                      QLatin1String(names::kAutostartFailText));
+    };
+    auto* cover = findChild<QWidget*>(QLatin1String(names::kDisableWindowVer));
+    if (cover)
+        cover->setVisible(true);
+    CSettingsWnd panel(std::move(host));
+    if (panel.create(this, Qt::Dialog)) {
+        panel.centerWindow();
+        panel.showModal();
+    } else {
+        qCWarning(lcShell).noquote() << "the settings cannot be shown:" << panel.errorString();
+    }
+    if (cover)
+        cover->setVisible(false);
+}
+
+void CMainWnd::ChooseLanguage(const QString& fileName) {
+    if (!Language::global().loadSkinLanguage(fileName))
+        return;
+    Preferences::global().setValue(QLatin1String(kPrefLanguage), fileName);
+    Retext();
+}
+
+void CMainWnd::Retext() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<SkinWindow*>(w))
+            applyTextKeys(w);
+    setWindowTitle(Text(names::kMouseNameText));
+    if (m_tray)
+        m_tray->setToolTip(Text(names::kMouseNameText));
+    if (auto* label = findChild<QLabel*>(QLatin1String(names::kDeviceLabel)))
+        label->setText(DeviceLabelText());
+    RefreshPages(); // texts the pages compose themselves
+}
+
+void CMainWnd::OpenSkinMenu() {
+    auto* button = findChild<QAbstractButton*>(QLatin1String(names::kSkinBtn));
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("skin_menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString current =
+        Preferences::global().value(QLatin1String(kPrefAccent), m_accents.defaultName()).toString();
+    for (const Accent& accent : m_accents.list()) {
+        QPixmap swatch(14, 14);
+        swatch.fill(Qt::transparent);
+        QPainter paint(&swatch);
+        paint.setRenderHint(QPainter::Antialiasing);
+        paint.setPen(Qt::NoPen);
+        paint.setBrush(accent.colour());
+        paint.drawEllipse(swatch.rect().adjusted(1, 1, -1, -1));
+        paint.end();
+        const QString key = QStringLiteral("accent_%1_text").arg(accent.name);
+        QAction* item = menu->addAction(QIcon(swatch), Language::global().contains(key)
+                                                           ? Language::global().text(key)
+                                                           : accent.name);
+        item->setObjectName(accent.name);
+        item->setCheckable(true);
+        item->setChecked(accent.name == current);
+        connect(item, &QAction::triggered, this,
+                [this, name = accent.name] { ChooseAccent(name); });
+    }
+    const QPoint anchor =
+        button ? button->mapToGlobal(button->rect().bottomLeft()) : mapToGlobal(QPoint(0, 0));
+    menu->popup(anchor);
+}
+
+void CMainWnd::ChooseAccent(const QString& name) {
+    if (!m_accents.contains(name))
+        return;
+    qApp->setStyleSheet(m_accents.sheetFor(name));
+    Preferences::global().setValue(QLatin1String(kPrefAccent), name);
 }
 
 } // namespace clicksmith

@@ -83,8 +83,7 @@ int RunClicksmith(int argc, char** argv, const PageFactory& createPages) {
         return kExitNoSkin;
     }
     window->centerWindow();
-    if (window->ShowAtStart())
-        window->show();
+    window->ShowAtStartup();
 
     CMainWnd* target = window.get();
     instance.Listen([target](int msg) { post(target, msg); });

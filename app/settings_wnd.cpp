@@ -1,0 +1,59 @@
+#include "app/settings_wnd.h"
+
+#include "app/autostart.h"
+#include "platform/ui/language.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace clicksmith {
+
+void CSettingsWnd::initWindow() {
+    m_language = find<QComboBox>(QStringLiteral("language_combo"));
+    if (m_language) {
+        const QSignalBlocker quiet(m_language);
+        for (const LanguageFile& file : Language::available()) {
+            m_language->addItem(file.name, file.fileName);
+            if (file.fileName == Language::global().fileName())
+                m_language->setCurrentIndex(m_language->count() - 1);
+        }
+    }
+    m_autostart = find<QCheckBox>(QStringLiteral("autostart_check"));
+    ShowAutostart();
+    if (auto* folder = find<QLineEdit>(QStringLiteral("settings_folder_edit"))) {
+        folder->setText(QDir::toNativeSeparators(m_host.settingsFolder));
+        folder->setToolTip(folder->text());
+        folder->setCursorPosition(0);
+    }
+}
+
+void CSettingsWnd::ShowAutostart() {
+    if (!m_autostart)
+        return;
+    m_autostart->setEnabled(m_host.autostart != nullptr);
+    m_autostart->setChecked(m_host.autostart && m_host.autostart->isEnabled());
+}
+
+void CSettingsWnd::notify(const Notification& n) {
+    if (n.is(ntype::kItemSelect) && n.from("language_combo") && m_language) {
+        if (m_host.chooseLanguage)
+            m_host.chooseLanguage(m_language->itemData(int(n.wParam)).toString());
+    } else if (n.is(ntype::kCheckClick) && n.from("autostart_check") && m_autostart &&
+               m_host.autostart) {
+        if (!m_host.autostart->setEnabled(m_autostart->isChecked()) && m_host.autostartFailed)
+            m_host.autostartFailed();
+        ShowAutostart(); // what the session will really do
+    } else if (n.is(ntype::kClick)) {
+        if (n.from("open_settings_folder_btn") && m_host.openUrl)
+            m_host.openUrl(QUrl::fromLocalFile(m_host.settingsFolder));
+        else if (n.from("ok_btn"))
+            close(1);
+        else if (n.from("exit_btn"))
+            close(0);
+    }
+}
+
+} // namespace clicksmith
