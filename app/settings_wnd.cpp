@@ -1,6 +1,7 @@
 #include "app/settings_wnd.h"
 
 #include "app/autostart.h"
+#include "app/shell_names.h"
 #include "platform/ui/language.h"
 
 #include <QCheckBox>
@@ -12,7 +13,7 @@
 namespace clicksmith {
 
 void CSettingsWnd::initWindow() {
-    m_language = find<QComboBox>(QStringLiteral("language_combo"));
+    m_language = find<QComboBox>(QLatin1String(names::kLanguageCombo));
     if (m_language) {
         const QSignalBlocker quiet(m_language);
         for (const LanguageFile& file : Language::available()) {
@@ -21,9 +22,9 @@ void CSettingsWnd::initWindow() {
                 m_language->setCurrentIndex(m_language->count() - 1);
         }
     }
-    m_autostart = find<QCheckBox>(QStringLiteral("autostart_check"));
+    m_autostart = find<QCheckBox>(QLatin1String(names::kAutostartCheck));
     ShowAutostart();
-    if (auto* folder = find<QLineEdit>(QStringLiteral("settings_folder_edit"))) {
+    if (auto* folder = find<QLineEdit>(QLatin1String(names::kSettingsFolderEdit))) {
         folder->setText(QDir::toNativeSeparators(m_host.settingsFolder));
         folder->setToolTip(folder->text());
         folder->setCursorPosition(0);
@@ -38,20 +39,20 @@ void CSettingsWnd::ShowAutostart() {
 }
 
 void CSettingsWnd::notify(const Notification& n) {
-    if (n.is(ntype::kItemSelect) && n.from("language_combo") && m_language) {
+    if (n.is(ntype::kItemSelect) && n.from(names::kLanguageCombo) && m_language) {
         if (m_host.chooseLanguage)
             m_host.chooseLanguage(m_language->itemData(int(n.wParam)).toString());
-    } else if (n.is(ntype::kCheckClick) && n.from("autostart_check") && m_autostart &&
+    } else if (n.is(ntype::kCheckClick) && n.from(names::kAutostartCheck) && m_autostart &&
                m_host.autostart) {
         if (!m_host.autostart->setEnabled(m_autostart->isChecked()) && m_host.autostartFailed)
             m_host.autostartFailed();
         ShowAutostart(); // what the session will really do
     } else if (n.is(ntype::kClick)) {
-        if (n.from("open_settings_folder_btn") && m_host.openUrl)
+        if (n.from(names::kOpenSettingsFolderBtn) && m_host.openUrl)
             m_host.openUrl(QUrl::fromLocalFile(m_host.settingsFolder));
-        else if (n.from("ok_btn"))
+        else if (n.from(names::kOkBtn))
             close(1);
-        else if (n.from("exit_btn"))
+        else if (n.from(names::kExitBtn))
             close(0);
     }
 }

@@ -51,6 +51,14 @@ inline constexpr char kLabelString[] = "label_string";
 inline constexpr const char* kMsgControls[] = {kOkBtn, kCancelBtn, kExitBtn, kLabelTitle,
                                                kLabelString};
 
+// settings.xml
+inline constexpr char kLanguageCombo[] = "language_combo";
+inline constexpr char kAutostartCheck[] = "autostart_check";
+inline constexpr char kSettingsFolderEdit[] = "settings_folder_edit";
+inline constexpr char kOpenSettingsFolderBtn[] = "open_settings_folder_btn";
+inline constexpr const char* kSettingsControls[] = {
+    kLanguageCombo, kAutostartCheck, kSettingsFolderEdit, kOpenSettingsFolderBtn, kOkBtn, kExitBtn};
+
 // dpi.xml
 inline constexpr char kDpiValueLabel[] = "dpi_value_label";
 inline constexpr const char* kDpiControls[] = {kDpiValueLabel};

@@ -13,7 +13,7 @@ constexpr int kColoursPerAccent = 5;
 
 const QRegularExpression& AccentLine() {
     static const QRegularExpression line(
-        QStringLiteral(R"(^[\s*]*@accent\s+(\S+)((?:\s+#[0-9a-fA-F]{6}){5})\s*$)"));
+        QStringLiteral(R"(^[\s/*]*@accent\s+(\S+)((?:\s+#[0-9a-fA-F]{6}){5})\s*$)"));
     return line;
 }
 

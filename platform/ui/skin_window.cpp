@@ -289,13 +289,12 @@ NotifyPump* SkinWindow::pumpFor(QWidget* control) const {
 }
 
 void SkinWindow::dispatch(const Notification& n) {
-    QPointer<SkinWindow> alive(this);
     if (NotifyPump* pump = pumpFor(n.sender))
         pump->notify(n);
     else
         notify(n);
-    if (alive)
-        notified(n);
+    // A window is never deleted from inside its own notifications (deleteLater is the way).
+    notified(n);
 }
 
 void SkinWindow::notify(const Notification&) {}
