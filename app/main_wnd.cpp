@@ -32,6 +32,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace clicksmith {
 
 Q_LOGGING_CATEGORY(lcShell, "clicksmith.shell", QtInfoMsg)
@@ -54,6 +56,11 @@ std::unique_ptr<PointerSettings> SessionPointerSettings() {
     return std::make_unique<UnchangedPointer>();
 #endif
 }
+
+constexpr int kNoteMinWidth = 240;
+constexpr int kNoteMaxWidth = 560;
+constexpr int kNoteMinHeight = 32;
+constexpr int kNoteMargin = 12;
 
 QString Text(const char* key) {
     return Language::global().text(QLatin1String(key));
@@ -141,6 +148,7 @@ void CMainWnd::InitMainWindow() {
     ForEachPage([this](CPage& page) { page.InitPage(*this); });
     LoadSettings();
     StartDeviceLink();
+    ShowDeviceLabel();
 }
 
 void CMainWnd::BindControls() {
@@ -156,13 +164,23 @@ void CMainWnd::BindControls() {
     }
     if (auto* cover = find(QLatin1String(names::kDisableWindowVer)))
         cover->setVisible(false);
-    if (auto* label = find<QLabel>(QLatin1String(names::kDeviceLabel)))
-        label->setText(DeviceLabelText());
+    ShowDeviceLabel();
     for (const char* hidden : {names::kApplyMarker, names::kApplyNote})
         if (auto* w = find(QLatin1String(hidden))) {
             w->setVisible(false);
             w->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach what lies below
         }
+}
+
+void CMainWnd::ShowDeviceLabel() {
+    auto* label = findChild<QLabel*>(QLatin1String(names::kDeviceLabel));
+    if (!label)
+        return;
+    // Which mouse the window is for, or that there is none to apply to.
+    const QString text =
+        m_link && !m_link->isConnected() ? Text(names::kNoDeviceText) : DeviceLabelText();
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+    label->setToolTip(text);
 }
 
 QString CMainWnd::DeviceLabelText() const {
@@ -300,8 +318,15 @@ void CMainWnd::ShowApplyOutcome(bool ok, const QString& text) {
     note->setProperty("failed", !ok);
     note->style()->unpolish(note);
     note->style()->polish(note);
+    // As small as its text, at the foot of the window between the button labels; a longer
+    // failure wraps.
+    const QMargins pad = note->contentsMargins();
+    const int noteWidth = std::clamp(note->fontMetrics().horizontalAdvance(text) + pad.left() +
+                                         pad.right() + 2 * kNoteMargin,
+                                     kNoteMinWidth, kNoteMaxWidth);
+    note->resize(noteWidth, std::max(kNoteMinHeight, note->heightForWidth(noteWidth)));
+    note->move((width() - note->width()) / 2, height() - note->height() - kNoteMargin);
     note->setVisible(true);
-    note->raise();
     setTimer(nullptr, kApplyNoteTimer, ok ? kApplyNoteMs : kApplyFailedNoteMs);
 }
 
@@ -482,6 +507,7 @@ void CMainWnd::handleCustomMessage(int msg, intptr_t wParam, intptr_t lParam, co
             m_link->HandleMessage(msg, wParam, lParam);
             if (!pending && m_state.active())
                 m_changes.Accept(*m_state.active());
+            ShowDeviceLabel();
         }
         return;
     }
@@ -649,8 +675,7 @@ void CMainWnd::Retext() {
     setWindowTitle(Text(names::kMouseNameText));
     if (m_tray)
         m_tray->setToolTip(Text(names::kMouseNameText));
-    if (auto* label = findChild<QLabel*>(QLatin1String(names::kDeviceLabel)))
-        label->setText(DeviceLabelText());
+    ShowDeviceLabel();
     RefreshPages(); // texts the pages compose themselves
 }
 
@@ -677,6 +702,11 @@ void CMainWnd::OpenSkinMenu() {
         item->setObjectName(accent.name);
         item->setCheckable(true);
         item->setChecked(accent.name == current);
+        if (item->isChecked()) { // the check mark of a menu with icons is easily missed
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
         connect(item, &QAction::triggered, this,
                 [this, name = accent.name] { ChooseAccent(name); });
     }

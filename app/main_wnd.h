@@ -156,6 +156,7 @@ private:
     void Retext();
     void ShowCloseTip();
     QString DeviceLabelText() const;
+    void ShowDeviceLabel();
     template <class F>
     void ForEachPage(F&& f) {
         for (int slot = 0; slot < kPageCount; ++slot)

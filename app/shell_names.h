@@ -82,6 +82,7 @@ inline constexpr char kImportProfileFailText[] = "import_profile_fail_text";
 inline constexpr char kExportProfileFailText[] = "export_profile_fail_text";
 inline constexpr char kVirtualMouseText[] = "virtual_mouse_text";
 inline constexpr char kUsbMouseText[] = "usb_mouse_text";
+inline constexpr char kNoDeviceText[] = "no_device_text";
 inline constexpr char kAppliedText[] = "applied_text";
 inline constexpr char kApplyNoMouseText[] = "apply_no_mouse_text";
 inline constexpr char kQuitUnappliedText[] = "quit_unapplied_text";
