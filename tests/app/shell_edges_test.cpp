@@ -172,9 +172,22 @@ TEST_F(ShellEdges, ProfileNamesAreNamedInTheQuestionElidedAndNeverClipped) {
     auto* remove = Control<QAbstractButton>(names::kDeleteProfileBtn);
     EXPECT_FALSE(remove->isEnabled()); // the last profile cannot go
 
-    const QString longName = QString(49, QLatin1Char('W'));
     Click(names::kAddProfileBtn);
     EXPECT_TRUE(remove->isEnabled());
+    QString asked;
+    const auto askDelete = [&] {
+        ModalScript::answerNext({.run =
+                                     [&](SkinWindow& box) {
+                                         asked =
+                                             box.findChild<QLabel*>(names::kLabelString)->text();
+                                     },
+                                 .click = names::kCancelBtn});
+        Click(names::kDeleteProfileBtn);
+    };
+    askDelete();
+    EXPECT_TRUE(asked.contains(window.profileRules().activeName())) << asked.toStdString();
+
+    const QString longName = QString(49, QLatin1Char('W'));
     auto* edit = Control<QLineEdit>(names::kProfileNameEdit);
     ModalScript::type(window, names::kProfileNameEdit, longName);
     Click(names::kKeyBtn); // the edit loses the focus: renamed
@@ -186,13 +199,10 @@ TEST_F(ShellEdges, ProfileNamesAreNamedInTheQuestionElidedAndNeverClipped) {
     EXPECT_EQ(combo->toolTip(), longName);
     EXPECT_EQ(edit->cursorPosition(), 0); // the start of the name shows
 
-    QString asked;
-    ModalScript::answerNext(
-        {.run =
-             [&](SkinWindow& box) { asked = box.findChild<QLabel*>(names::kLabelString)->text(); },
-         .click = names::kCancelBtn});
-    Click(names::kDeleteProfileBtn);
-    EXPECT_TRUE(asked.contains(longName)) << asked.toStdString();
+    // A name too long for the message's line is elided there too, not cut off.
+    askDelete();
+    EXPECT_TRUE(asked.contains(QChar(0x2026))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("WWWW"));
     EXPECT_EQ(combo->count(), 2);
 }
 
