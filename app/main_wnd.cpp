@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -143,7 +144,7 @@ void CMainWnd::InitMainWindow() {
     m_accents = Accents(qApp->styleSheet());
     const QString accent = Preferences::global().value(QLatin1String(kPrefAccent)).toString();
     if (m_accents.contains(accent) && accent != m_accents.defaultName())
-        qApp->setStyleSheet(m_accents.sheetFor(accent));
+        ShowAccent(accent);
 
     ForEachPage([this](CPage& page) { page.InitPage(*this); });
     LoadSettings();
@@ -718,8 +719,41 @@ void CMainWnd::OpenSkinMenu() {
 void CMainWnd::ChooseAccent(const QString& name) {
     if (!m_accents.contains(name))
         return;
-    qApp->setStyleSheet(m_accents.sheetFor(name));
+    ShowAccent(name);
     Preferences::global().setValue(QLatin1String(kPrefAccent), name);
+}
+
+void CMainWnd::ShowAccent(const QString& name) {
+    qApp->setStyleSheet(m_accents.sheetFor(name));
+    // The chosen section's icon is drawn in the accent: its "on" picture takes the colour.
+    QColor colour;
+    for (const Accent& a : m_accents.list())
+        if (a.name == name && name != m_accents.defaultName())
+            colour = a.colour();
+    for (auto* section : findChildren<QToolButton*>()) {
+        if (section->property("role").toString() != QLatin1String("section"))
+            continue;
+        QVariant base = section->property("baseIcon");
+        if (!base.isValid()) {
+            base = QVariant::fromValue(section->icon());
+            section->setProperty("baseIcon", base);
+        }
+        const QIcon icon = base.value<QIcon>();
+        if (!colour.isValid()) {
+            section->setIcon(icon);
+            continue;
+        }
+        QPixmap on = icon.pixmap(section->iconSize(), QIcon::Normal, QIcon::On);
+        QPainter paint(&on);
+        paint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        paint.fillRect(on.rect(), colour);
+        paint.end();
+        QIcon tinted;
+        tinted.addPixmap(icon.pixmap(section->iconSize(), QIcon::Normal, QIcon::Off), QIcon::Normal,
+                         QIcon::Off);
+        tinted.addPixmap(on, QIcon::Normal, QIcon::On);
+        section->setIcon(tinted);
+    }
 }
 
 } // namespace clicksmith

@@ -157,6 +157,8 @@ private:
     void ShowCloseTip();
     QString DeviceLabelText() const;
     void ShowDeviceLabel();
+    // The style sheet and the section icons in the accent `name`.
+    void ShowAccent(const QString& name);
     template <class F>
     void ForEachPage(F&& f) {
         for (int slot = 0; slot < kPageCount; ++slot)

@@ -137,6 +137,7 @@ TEST_F(ShellEdges, AnApplyWithoutAMouseSaysSoAndKeepsTheMarker) {
     EXPECT_EQ(note->text(), Text("apply_no_mouse_text"));
     EXPECT_TRUE(note->property("failed").toBool());
     EXPECT_TRUE(MarkerShown());
+    EXPECT_EQ(Control<QLabel>(names::kDeviceLabel)->text(), Text("no_device_text"));
 }
 
 TEST_F(ShellEdges, QuittingWithUnappliedEditsAsksOnce) {
