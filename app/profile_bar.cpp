@@ -78,8 +78,14 @@ void CProfileBar::ShowActiveName() {
     if (m_combo)
         m_combo->setToolTip(m_rules.activeName());
     // The last profile cannot be deleted: the button says so by not looking clickable.
-    if (m_deleteBtn)
-        m_deleteBtn->setEnabled(m_rules.state().profiles.size() > 1);
+    if (m_deleteBtn) {
+        const bool canDelete = m_rules.state().profiles.size() > 1;
+        m_deleteBtn->setEnabled(canDelete);
+        m_deleteBtn->setProperty(kToolTipKeyProperty,
+                                 QLatin1String(canDelete ? names::kDeleteProfileTipText
+                                                         : names::kDeleteLastProfileTipText));
+        applyTextKeys(m_deleteBtn);
+    }
 }
 
 bool CProfileBar::Notify(const Notification& n) {

@@ -91,6 +91,8 @@ inline constexpr char kCloseToTrayTipText[] = "close_to_tray_tip_text";
 inline constexpr char kCloseQuitTipText[] = "close_quit_tip_text";
 inline constexpr char kApplyPendingTipText[] = "apply_pending_tip_text";
 inline constexpr char kApplyTipText[] = "apply_tip_text";
+inline constexpr char kDeleteProfileTipText[] = "delete_profile_tip_text";
+inline constexpr char kDeleteLastProfileTipText[] = "delete_last_profile_tip_text";
 inline constexpr char kImportProfileTitleText[] = "import_profile_title_text";
 inline constexpr char kExportProfileTitleText[] = "export_profile_title_text";
 

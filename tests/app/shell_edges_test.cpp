@@ -171,10 +171,12 @@ TEST_F(ShellEdges, ProfileNamesAreNamedInTheQuestionElidedAndNeverClipped) {
     CMainWnd& window = Start();
     window.show();
     auto* remove = Control<QAbstractButton>(names::kDeleteProfileBtn);
-    EXPECT_FALSE(remove->isEnabled()); // the last profile cannot go
+    EXPECT_FALSE(remove->isEnabled()); // the last profile cannot go, and says why
+    EXPECT_EQ(remove->toolTip(), Text("delete_last_profile_tip_text"));
 
     Click(names::kAddProfileBtn);
     EXPECT_TRUE(remove->isEnabled());
+    EXPECT_EQ(remove->toolTip(), Text("delete_profile_tip_text"));
     QString asked;
     const auto askDelete = [&] {
         ModalScript::answerNext({.run =
