@@ -1,13 +1,16 @@
 #include "app/main_wnd.h"
 
+#include "app/autostart.h"
 #include "app/menu_commands.h"
 #include "app/msg_wnd.h"
+#include "app/settings_wnd.h"
 #include "app/shell_names.h"
 #include "config/log.h"
 #include "performance/dpi_popup.h"
 #include "platform/ui/language.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/post.h"
+#include "platform/ui/preferences.h"
 #include "platform/ui/skin.h"
 #include "platform/ui/tray_icon.h"
 
@@ -15,13 +18,22 @@
 #include "platform/system/pointer_settings.h"
 #endif
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace clicksmith {
 
@@ -46,6 +58,11 @@ std::unique_ptr<PointerSettings> SessionPointerSettings() {
 #endif
 }
 
+constexpr int kNoteMinWidth = 240;
+constexpr int kNoteMaxWidth = 560;
+constexpr int kNoteMinHeight = 32;
+constexpr int kNoteMargin = 12;
+
 QString Text(const char* key) {
     return Language::global().text(QLatin1String(key));
 }
@@ -69,7 +86,18 @@ CMainWnd::CMainWnd(ShellSetup setup)
         m_setup.openUrl = [](const QUrl& url) {
             QDesktopServices::openUrl(url);
         };
-    m_trayAvailable = m_setup.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+    if (!m_setup.trayProbe && m_setup.trayAvailable)
+        m_setup.trayProbe = [fixed = *m_setup.trayAvailable] {
+            return fixed;
+        };
+    m_autostart = std::make_unique<Autostart>();
+
+    // The user's own choices, kept beside the settings; the language before any text is shown.
+    Preferences::global().setFile(m_setup.paths.settingsFolder() +
+                                  QStringLiteral("/preferences.ini"));
+    const QString language = Preferences::global().value(QLatin1String(kPrefLanguage)).toString();
+    if (!language.isEmpty() && language != Language::global().fileName())
+        Language::global().loadSkinLanguage(language);
 
     if (m_setup.createPages)
         m_pages = m_setup.createPages(*this);
@@ -108,11 +136,20 @@ void CMainWnd::InitMainWindow() {
 
     setWindowTitle(Text(names::kMouseNameText));
     BindControls();
-    m_tray = new TrayIcon(this, m_icon, Text(names::kMouseNameText));
+    m_tray = new TrayIcon(this, m_icon, Text(names::kMouseNameText), m_setup.trayProbe);
+    connect(m_tray, &TrayIcon::availableChanged, this, &CMainWnd::TrayAvailabilityChanged);
+    ShowCloseTip();
+
+    // The style sheet as loaded is in the first accent; the chosen one is written over it.
+    m_accents = Accents(qApp->styleSheet());
+    const QString accent = Preferences::global().value(QLatin1String(kPrefAccent)).toString();
+    if (m_accents.contains(accent) && accent != m_accents.defaultName())
+        ShowAccent(accent);
 
     ForEachPage([this](CPage& page) { page.InitPage(*this); });
     LoadSettings();
     StartDeviceLink();
+    ShowDeviceLabel();
 }
 
 void CMainWnd::BindControls() {
@@ -128,8 +165,23 @@ void CMainWnd::BindControls() {
     }
     if (auto* cover = find(QLatin1String(names::kDisableWindowVer)))
         cover->setVisible(false);
-    if (auto* label = find<QLabel>(QLatin1String(names::kDeviceLabel)))
-        label->setText(DeviceLabelText());
+    ShowDeviceLabel();
+    for (const char* hidden : {names::kApplyMarker, names::kApplyNote})
+        if (auto* w = find(QLatin1String(hidden))) {
+            w->setVisible(false);
+            w->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach what lies below
+        }
+}
+
+void CMainWnd::ShowDeviceLabel() {
+    auto* label = findChild<QLabel*>(QLatin1String(names::kDeviceLabel));
+    if (!label)
+        return;
+    // Which mouse the window is for, or that there is none to apply to.
+    const QString text =
+        m_link && !m_link->isConnected() ? Text(names::kNoDeviceText) : DeviceLabelText();
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+    label->setToolTip(text);
 }
 
 QString CMainWnd::DeviceLabelText() const {
@@ -152,6 +204,7 @@ QString CMainWnd::DeviceLabelText() const {
 void CMainWnd::LoadSettings() {
     LoadSettingsFiles(m_setup.paths, m_state, m_device.sensor, LanguageTexts());
     m_rules->NoteApplied(); // Data.bin names the profile just loaded
+    m_changes.Forget(m_state.profiles);
     m_profileBar.Fill();
     ForEachPage([](CPage& page) { page.LoadLists(); });
     RefreshPages();
@@ -170,6 +223,38 @@ void CMainWnd::StartDeviceLink() {
 
 bool CMainWnd::ShowAtStart() const {
     return m_link && m_link->isConnected() && m_link->deviceReady() && m_setup.commandLineEmpty;
+}
+
+void CMainWnd::ShowAtStartup() {
+    if (ShowAtStart()) {
+        show();
+        return;
+    }
+    // Once the event loop runs, so that the message box's own run does not hold up start-up.
+    if (!trayAvailable())
+        QTimer::singleShot(0, this, [this] { RestoreOrWarn(); });
+}
+
+bool CMainWnd::trayAvailable() const {
+    return m_tray && m_tray->isAvailable();
+}
+
+void CMainWnd::TrayAvailabilityChanged(bool available) {
+    ShowCloseTip();
+    // Hidden without an icon, the program could be neither reached nor ended.
+    if (!available && !isVisible() && !m_exiting)
+        show();
+}
+
+void CMainWnd::ShowCloseTip() {
+    auto* close = findChild<QAbstractButton*>(QLatin1String(names::kExitBtn));
+    if (!close)
+        return;
+    close->setProperty(
+        kToolTipKeyProperty,
+        QLatin1String(trayAvailable() ? names::kCloseToTrayTipText : names::kCloseQuitTipText));
+    close->setToolTip(
+        Text(trayAvailable() ? names::kCloseToTrayTipText : names::kCloseQuitTipText));
 }
 
 void CMainWnd::sectionBuilt(QWidget* section) {
@@ -193,8 +278,12 @@ void CMainWnd::RefreshPages() {
 }
 
 void CMainWnd::PostApply() {
-    if (!m_link || m_link->PostApply() == 0)
+    if (!m_link)
         return;
+    const uint64_t job = m_link->PostApply();
+    if (job == 0)
+        return;
+    m_sent[job] = {m_state.active(), std::make_unique<ProfileRecord>(*m_state.active())};
     ++m_pendingApplies;
     SetBusy(true);
 }
@@ -212,8 +301,66 @@ void CMainWnd::ApplyFinished(const ApplyWorker::Done& done) {
         --m_pendingApplies;
     if (m_pendingApplies == 0)
         SetBusy(false);
-    ReportApplyOutcome(done);
+    // Reports the mouse refused leave the edits marked as not applied.
+    const bool applied = done.connected && done.outcome.allSent();
+    if (auto sent = m_sent.extract(done.job); sent && applied)
+        m_changes.NoteSent(sent.mapped().first, *sent.mapped().second);
+    UpdateApplyMarker();
+    if (applied)
+        ShowApplyOutcome(true, Text(names::kAppliedText));
+    else if (!done.connected)
+        ShowApplyOutcome(false, Text(names::kApplyNoMouseText));
+    else
+        ReportApplyOutcome(done);
     emit applyFinished(done.connected);
+}
+
+void CMainWnd::ShowApplyOutcome(bool ok, const QString& text) {
+    auto* note = findChild<QLabel*>(QLatin1String(names::kApplyNote));
+    if (!note)
+        return;
+    note->setText(text);
+    note->setProperty("failed", !ok);
+    note->style()->unpolish(note);
+    note->style()->polish(note);
+    // As small as its text, at the foot of the window between the button labels; a longer
+    // failure wraps.
+    const QMargins pad = note->contentsMargins();
+    const int noteWidth = std::clamp(note->fontMetrics().horizontalAdvance(text) + pad.left() +
+                                         pad.right() + 2 * kNoteMargin,
+                                     kNoteMinWidth, kNoteMaxWidth);
+    note->resize(noteWidth, std::max(kNoteMinHeight, note->heightForWidth(noteWidth)));
+    note->move((width() - note->width()) / 2, height() - note->height() - kNoteMargin);
+    note->setVisible(true);
+    setTimer(nullptr, kApplyNoteTimer, ok ? kApplyNoteMs : kApplyFailedNoteMs);
+}
+
+bool CMainWnd::HasUnappliedChanges() {
+    m_changes.Prune(m_state.profiles);
+    return m_changes.AnyChanged(m_state.profiles);
+}
+
+void CMainWnd::UpdateApplyMarker() {
+    if (!m_state.active())
+        return;
+    m_changes.Prune(m_state.profiles);
+    const bool pending = m_changes.Changed(*m_state.active());
+    if (auto* marker = findChild<QWidget*>(QLatin1String(names::kApplyMarker)))
+        marker->setVisible(pending);
+    if (auto* apply = findChild<QAbstractButton*>(QLatin1String(names::kApplyBtn))) {
+        if (apply->property("pending").toBool() == pending)
+            return;
+        apply->setProperty("pending", pending);
+        apply->setProperty(kToolTipKeyProperty, QLatin1String(pending ? names::kApplyPendingTipText
+                                                                      : names::kApplyTipText));
+        applyTextKeys(apply);
+        apply->style()->unpolish(apply);
+        apply->style()->polish(apply);
+    }
+}
+
+void CMainWnd::notified(const Notification&) {
+    UpdateApplyMarker();
 }
 
 void CMainWnd::ReportApplyOutcome(const ApplyWorker::Done& done) {
@@ -230,9 +377,9 @@ void CMainWnd::ReportApplyOutcome(const ApplyWorker::Done& done) {
     const bool access = why.contains(QLatin1String("permission denied"), Qt::CaseInsensitive) ||
                         why.contains(QLatin1String("is not open"));
     m_applyFailureOpen = true;
-    CMsgWnd::Ask(this, QLatin1String(names::kWarningTitleText),
-                 access ? QStringLiteral("apply_no_access_text")
-                        : QStringLiteral("apply_refused_text"));
+    CMsgWnd::Tell(this, QLatin1String(names::kWarningTitleText),
+                  access ? QStringLiteral("apply_no_access_text")
+                         : QStringLiteral("apply_refused_text"));
     m_applyFailureOpen = false;
 }
 
@@ -242,6 +389,11 @@ void CMainWnd::notify(const Notification& n) {
     if (n.is(ntype::kTimer) && n.sender == this) {
         if (n.wParam == kDpiPopupTimer)
             CloseDpiPopup();
+        if (n.wParam == kApplyNoteTimer) {
+            killTimer(nullptr, kApplyNoteTimer);
+            if (auto* note = findChild<QWidget*>(QLatin1String(names::kApplyNote)))
+                note->setVisible(false);
+        }
         return;
     }
     if (m_profileBar.Notify(n))
@@ -260,6 +412,10 @@ void CMainWnd::notify(const Notification& n) {
         PostApply();
     else if (n.from(names::kLogoBtn))
         OpenWebsite();
+    else if (n.from(names::kSettingBtn))
+        OpenSettings();
+    else if (n.from(names::kSkinBtn))
+        OpenSkinMenu();
     else
         ShowSection(n.senderName); // selectors drawn as plain buttons
 }
@@ -304,13 +460,21 @@ void CMainWnd::OpenWebsite() {
 }
 
 void CMainWnd::HideToTray() {
-    if (m_trayAvailable) {
+    if (trayAvailable()) {
         hide();
         return;
     }
     // Hidden without a notification area, the utility could be neither reached nor ended.
     qCInfo(lcShell) << "no notification area: closing the window ends the utility";
+    RequestExit();
+}
+
+bool CMainWnd::RequestExit() {
+    if (HasUnappliedChanges() && CMsgWnd::Ask(this, QLatin1String(names::kWarningTitleText),
+                                              QLatin1String(names::kQuitUnappliedText)) != 1)
+        return false;
     ExitApplication();
+    return true;
 }
 
 void CMainWnd::closeEvent(QCloseEvent* e) {
@@ -325,6 +489,7 @@ void CMainWnd::closeEvent(QCloseEvent* e) {
 void CMainWnd::ExitApplication() {
     m_exiting = true;
     CloseDpiPopup();
+    killTimer(nullptr, kApplyNoteTimer);
     hide();
     if (m_tray)
         m_tray->systemTrayIcon().hide();
@@ -343,6 +508,7 @@ void CMainWnd::handleCustomMessage(int msg, intptr_t wParam, intptr_t lParam, co
         return;
     case kMsgMenuCommand:
         DispatchMenuCommand(text);
+        UpdateApplyMarker();
         return;
     case kMsgSecondInstance:
         RestoreOrWarn();
@@ -360,8 +526,14 @@ void CMainWnd::handleCustomMessage(int msg, intptr_t wParam, intptr_t lParam, co
             macros->HandleMessage(msg, wParam, lParam);
         return;
     default:
-        if (m_link)
+        if (m_link) {
+            // What the mouse changes itself (its DPI button, say) it already has.
+            const bool pending = m_state.active() && m_changes.Changed(*m_state.active());
             m_link->HandleMessage(msg, wParam, lParam);
+            if (!pending && m_state.active())
+                m_changes.Accept(*m_state.active());
+            ShowDeviceLabel();
+        }
         return;
     }
 }
@@ -369,7 +541,9 @@ void CMainWnd::handleCustomMessage(int msg, intptr_t wParam, intptr_t lParam, co
 void CMainWnd::RestoreOrWarn() {
     if (!m_link || !m_link->isConnected() || !m_link->deviceReady()) {
         ShowNoDeviceMessage();
-        return;
+        // Without a notification area the window is the only way back to the program.
+        if (trayAvailable() || m_exiting)
+            return;
     }
     if (!isVisible())
         show();
@@ -404,7 +578,7 @@ void CMainWnd::DispatchMenuCommand(const QString& name) {
         RestoreOrWarn();
         return;
     case MenuTarget::Exit:
-        ExitApplication();
+        RequestExit();
         return;
     case MenuTarget::ImportProfile:
         m_profileBar.ImportProfile();
@@ -472,7 +646,8 @@ void CMainWnd::ShowButtonMode(int mode) {
 }
 
 void CMainWnd::HideWindow() {
-    hide();
+    if (trayAvailable())
+        hide();
 }
 
 void CMainWnd::CheckFirmwareVersion(const std::optional<FirmwareVersion>& version) {
@@ -481,6 +656,128 @@ void CMainWnd::CheckFirmwareVersion(const std::optional<FirmwareVersion>& versio
                                        UpdaterPath(m_setup.paths.installFolder())};
     if (clicksmith::CheckFirmwareVersion(version, env) == 0)
         ExitApplication(); // the updater gets the mouse to itself
+}
+
+// --- Settings, language and accent --------------------------------------------------------
+
+void CMainWnd::OpenSettings() {
+    SettingsHost host;
+    host.chooseLanguage = [this](const QString& file) {
+        ChooseLanguage(file);
+    };
+    host.autostart = m_autostart.get();
+    host.settingsFolder = m_setup.paths.settingsFolder();
+    host.openUrl = m_setup.openUrl;
+    host.autostartFailed = [this] {
+        CMsgWnd::Tell(this, QLatin1String(names::kWarningTitleText),
+                      QLatin1String(names::kAutostartFailText));
+    };
+    auto* cover = findChild<QWidget*>(QLatin1String(names::kDisableWindowVer));
+    if (cover)
+        cover->setVisible(true);
+    CSettingsWnd panel(std::move(host));
+    if (panel.create(this, Qt::Dialog)) {
+        panel.centerWindow();
+        panel.showModal();
+    } else {
+        qCWarning(lcShell).noquote() << "the settings cannot be shown:" << panel.errorString();
+    }
+    if (cover)
+        cover->setVisible(false);
+}
+
+void CMainWnd::ChooseLanguage(const QString& fileName) {
+    if (!Language::global().loadSkinLanguage(fileName))
+        return;
+    Preferences::global().setValue(QLatin1String(kPrefLanguage), fileName);
+    Retext();
+}
+
+void CMainWnd::Retext() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<SkinWindow*>(w))
+            applyTextKeys(w);
+    setWindowTitle(Text(names::kMouseNameText));
+    if (m_tray)
+        m_tray->setToolTip(Text(names::kMouseNameText));
+    ShowDeviceLabel();
+    RefreshPages(); // texts the pages compose themselves
+}
+
+void CMainWnd::OpenSkinMenu() {
+    auto* button = findChild<QAbstractButton*>(QLatin1String(names::kSkinBtn));
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("skin_menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString current =
+        Preferences::global().value(QLatin1String(kPrefAccent), m_accents.defaultName()).toString();
+    for (const Accent& accent : m_accents.list()) {
+        QPixmap swatch(14, 14);
+        swatch.fill(Qt::transparent);
+        QPainter paint(&swatch);
+        paint.setRenderHint(QPainter::Antialiasing);
+        paint.setPen(Qt::NoPen);
+        paint.setBrush(accent.colour());
+        paint.drawEllipse(swatch.rect().adjusted(1, 1, -1, -1));
+        paint.end();
+        const QString key = QStringLiteral("accent_%1_text").arg(accent.name);
+        QAction* item = menu->addAction(QIcon(swatch), Language::global().contains(key)
+                                                           ? Language::global().text(key)
+                                                           : accent.name);
+        item->setObjectName(accent.name);
+        item->setCheckable(true);
+        item->setChecked(accent.name == current);
+        if (item->isChecked()) { // the check mark of a menu with icons is easily missed
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+        connect(item, &QAction::triggered, this,
+                [this, name = accent.name] { ChooseAccent(name); });
+    }
+    const QPoint anchor =
+        button ? button->mapToGlobal(button->rect().bottomLeft()) : mapToGlobal(QPoint(0, 0));
+    menu->popup(anchor);
+}
+
+void CMainWnd::ChooseAccent(const QString& name) {
+    if (!m_accents.contains(name))
+        return;
+    ShowAccent(name);
+    Preferences::global().setValue(QLatin1String(kPrefAccent), name);
+}
+
+void CMainWnd::ShowAccent(const QString& name) {
+    qApp->setStyleSheet(m_accents.sheetFor(name));
+    // The chosen section's icon is drawn in the accent: its "on" picture takes the colour.
+    QColor colour;
+    for (const Accent& a : m_accents.list())
+        if (a.name == name && name != m_accents.defaultName())
+            colour = a.colour();
+    for (auto* section : findChildren<QToolButton*>()) {
+        if (section->property("role").toString() != QLatin1String("section"))
+            continue;
+        QVariant base = section->property("baseIcon");
+        if (!base.isValid()) {
+            base = QVariant::fromValue(section->icon());
+            section->setProperty("baseIcon", base);
+        }
+        const QIcon icon = base.value<QIcon>();
+        if (!colour.isValid()) {
+            section->setIcon(icon);
+            continue;
+        }
+        QPixmap on = icon.pixmap(section->iconSize(), QIcon::Normal, QIcon::On);
+        QPainter paint(&on);
+        paint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        paint.fillRect(on.rect(), colour);
+        paint.end();
+        QIcon tinted;
+        tinted.addPixmap(icon.pixmap(section->iconSize(), QIcon::Normal, QIcon::Off), QIcon::Normal,
+                         QIcon::Off);
+        tinted.addPixmap(on, QIcon::Normal, QIcon::On);
+        section->setIcon(tinted);
+    }
 }
 
 } // namespace clicksmith

@@ -8,11 +8,13 @@
 #include "app/profile_bar.h"
 #include "app/profile_rules.h"
 #include "app/shell_common.h"
+#include "app/unapplied_changes.h"
 #include "config/device_description.h"
 #include "config/paths.h"
 #include "config/settings_files.h"
 #include "device/device_link.h"
 #include "device/firmware_check.h"
+#include "platform/ui/accents.h"
 #include "platform/ui/skin_window.h"
 
 #include <QIcon>
@@ -20,11 +22,13 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 namespace clicksmith {
 
+class Autostart;
 class CDPIMsg;
 class TrayIcon;
 
@@ -40,8 +44,10 @@ struct ShellSetup {
     std::unique_ptr<UpdaterLauncher> launcher;
     std::function<void(const QUrl&)> openUrl;
     PageFactory createPages;
-    // Whether the desktop has a notification area; default: ask it.
+    // Whether the desktop has a notification area: a fixed answer, or a probe asked now and
+    // then; default: ask the desktop.
     std::optional<bool> trayAvailable;
+    std::function<bool()> trayProbe;
     // "sim" or "hid" for device_label; default: CLICKSMITH_DEVICE.
     std::optional<QString> deviceKind;
 };
@@ -61,6 +67,30 @@ public:
 
     // Whether the window may be shown at start: a ready mouse and an empty command line.
     bool ShowAtStart() const;
+    // Shows what start-up shows: the window when ShowAtStart, else nothing while a notification
+    // area holds the icon; without one, what the icon would give (the no-mouse message first,
+    // then the window), since nothing else could reach the program.
+    void ShowAtStartup();
+    bool trayAvailable() const;
+    // A notification area appeared or went away.
+    void TrayAvailabilityChanged(bool available);
+
+    // A short note over the pages after an apply: its success, or what failed and why.
+    void ShowApplyOutcome(bool ok, const QString& text);
+    // Whether some profile holds edits the mouse has not been given.
+    bool HasUnappliedChanges();
+    // The Apply button marks edits of the active profile that were not applied.
+    void UpdateApplyMarker();
+    // Ends the program, asking first when edits would not reach the mouse. False when the user
+    // chose to stay.
+    bool RequestExit();
+
+    // The gear button's panel and the drop button's accent colours.
+    void OpenSettings();
+    void OpenSkinMenu();
+    void ChooseLanguage(const QString& fileName);
+    void ChooseAccent(const QString& name);
+    const Accents& accents() const { return m_accents; }
 
     // Hands the worker the active profile and shows the busy indicator until it is done.
     void PostApply();
@@ -110,6 +140,7 @@ protected:
     // Sections other than the button page are built when first shown, and their pages then.
     void sectionBuilt(QWidget* section) override;
     void closeEvent(QCloseEvent* e) override;
+    void notified(const Notification& n) override;
 
 private:
     void InitMainWindow();
@@ -123,7 +154,13 @@ private:
     void SetBusy(bool busy);
     // After an apply: tells the user when the mouse refused reports (the settings are saved).
     void ReportApplyOutcome(const ApplyWorker::Done& done);
+    // Every open window shows the texts of the current language.
+    void Retext();
+    void ShowCloseTip();
     QString DeviceLabelText() const;
+    void ShowDeviceLabel();
+    // The style sheet and the section icons in the accent `name`.
+    void ShowAccent(const QString& name);
     template <class F>
     void ForEachPage(F&& f) {
         for (int slot = 0; slot < kPageCount; ++slot)
@@ -142,7 +179,11 @@ private:
     QPointer<CDPIMsg> m_dpiPopup;
     std::unique_ptr<MessageReceiver> m_deviceMessages;
     std::unique_ptr<DeviceLink> m_link; // destroyed first: its last applies still report here
-    bool m_trayAvailable = false;
+    UnappliedChanges m_changes;
+    // What each apply still running sends, and for which profile.
+    std::map<uint64_t, std::pair<const ProfileRecord*, std::unique_ptr<ProfileRecord>>> m_sent;
+    Accents m_accents;
+    std::unique_ptr<Autostart> m_autostart;
     bool m_exiting = false;
     bool m_noDeviceMessageOpen = false;
     bool m_applyFailureOpen = false; // one box however many applies end meanwhile

@@ -30,7 +30,35 @@ private:
     QPointer<QWidget> m_cover;
 };
 
+// Messages that ask nothing: their box has OK alone.
+constexpr const char* kNotices[] = {
+    names::kNoConnectDeviceText,
+    names::kImportProfileFailText,
+    names::kExportProfileFailText,
+    "one_left_click_text",
+    "no_name_text",
+    "same_macro_dir_text",
+    "same_macro_text",
+};
+
+int Run(SkinWindow* owner, CMsgWnd& box) {
+    Cover cover(owner);
+    if (!box.create(owner, Qt::Dialog)) {
+        qCWarning(lcUi).noquote() << "a message cannot be shown:" << box.errorString();
+        return 0;
+    }
+    box.centerWindow();
+    return box.showModal() == 1 ? 1 : 0;
+}
+
 } // namespace
+
+bool CMsgWnd::IsNotice(const QString& textKey) {
+    for (const char* key : kNotices)
+        if (textKey == QLatin1String(key))
+            return true;
+    return false;
+}
 
 void CMsgWnd::initWindow() {
     // The labels hold keys and show their texts, so the box follows the language file.
@@ -38,8 +66,21 @@ void CMsgWnd::initWindow() {
         clicksmith::setTextKey(title, m_titleKey);
     if (auto* text = find<QLabel>(QLatin1String(names::kLabelString))) {
         clicksmith::setTextKey(text, m_textKey);
+        if (!m_args.isEmpty()) {
+            // Filled by hand: a translation without the placeholder shows its text unchanged.
+            QString filled = Language::global().text(m_textKey);
+            // A name without spaces cannot wrap: one too long for a line is elided instead.
+            const int room = text->width() * 4 / 5;
+            for (int i = 0; i < m_args.size(); ++i)
+                filled.replace(QStringLiteral("%%1").arg(i + 1),
+                               text->fontMetrics().elidedText(m_args[i], Qt::ElideMiddle, room));
+            text->setText(filled);
+        }
         text->setWordWrap(true);
     }
+    if (m_notice)
+        if (auto* cancel = find<QWidget>(QLatin1String(names::kCancelBtn)))
+            cancel->hide();
     setWindowTitle(Language::global().text(m_titleKey));
 }
 
@@ -52,16 +93,20 @@ void CMsgWnd::notify(const Notification& n) {
         close(0);
 }
 
-int CMsgWnd::Ask(SkinWindow* owner, const QString& titleKey, const QString& textKey) {
-    Cover cover(owner);
+int CMsgWnd::Ask(SkinWindow* owner, const QString& titleKey, const QString& textKey,
+                 const QStringList& args) {
     CMsgWnd box(titleKey, textKey);
-    if (!box.create(owner, Qt::Dialog)) {
-        qCWarning(lcUi).noquote() << "the message" << textKey
-                                  << "cannot be shown:" << box.errorString();
-        return 0;
-    }
-    box.centerWindow();
-    return box.showModal() == 1 ? 1 : 0;
+    box.setArguments(args);
+    box.setNotice(IsNotice(textKey));
+    return Run(owner, box);
+}
+
+void CMsgWnd::Tell(SkinWindow* owner, const QString& titleKey, const QString& textKey,
+                   const QStringList& args) {
+    CMsgWnd box(titleKey, textKey);
+    box.setArguments(args);
+    box.setNotice(true);
+    Run(owner, box);
 }
 
 } // namespace clicksmith

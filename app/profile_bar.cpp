@@ -5,6 +5,7 @@
 #include "app/shell_names.h"
 #include "config/names.h"
 #include "config/record_file.h"
+#include "platform/ui/elided_combo.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/language.h"
 #include "platform/ui/popup_menu.h"
@@ -24,7 +25,7 @@ constexpr int kItemHeight = 25;
 const QString kProfileFilter = QStringLiteral("Profile Data (*.pbin *.PBIN)");
 
 void Warn(CMainWnd& main, const char* textKey) {
-    CMsgWnd::Ask(&main, QLatin1String(names::kWarningTitleText), QLatin1String(textKey));
+    CMsgWnd::Tell(&main, QLatin1String(names::kWarningTitleText), QLatin1String(textKey));
 }
 
 } // namespace
@@ -32,6 +33,8 @@ void Warn(CMainWnd& main, const char* textKey) {
 void CProfileBar::Bind() {
     m_combo = m_main.find<QComboBox>(QLatin1String(names::kProfileCombo));
     m_nameEdit = m_main.find<QLineEdit>(QLatin1String(names::kProfileNameEdit));
+    m_deleteBtn = m_main.find<QAbstractButton>(QLatin1String(names::kDeleteProfileBtn));
+    ElideComboText(m_combo);
     if (m_nameEdit) {
         m_nameEdit->setMaxLength(kNameMaxChars);
         // Enter ends the edit as leaving the field does, and the rename follows.
@@ -57,6 +60,7 @@ void CProfileBar::AppendItem(const QString& name) {
     const QSignalBlocker quiet(m_combo);
     m_combo->addItem(name);
     m_combo->setItemData(m_combo->count() - 1, QSize(0, kItemHeight), Qt::SizeHintRole);
+    m_combo->setItemData(m_combo->count() - 1, name, Qt::ToolTipRole);
 }
 
 void CProfileBar::SelectItem(int index) {
@@ -67,8 +71,21 @@ void CProfileBar::SelectItem(int index) {
 }
 
 void CProfileBar::ShowActiveName() {
-    if (m_nameEdit)
+    if (m_nameEdit) {
         m_nameEdit->setText(m_rules.activeName());
+        m_nameEdit->setCursorPosition(0); // a long name shows its start, not its end
+    }
+    if (m_combo)
+        m_combo->setToolTip(m_rules.activeName());
+    // The last profile cannot be deleted: the button says so by not looking clickable.
+    if (m_deleteBtn) {
+        const bool canDelete = m_rules.state().profiles.size() > 1;
+        m_deleteBtn->setEnabled(canDelete);
+        m_deleteBtn->setProperty(kToolTipKeyProperty,
+                                 QLatin1String(canDelete ? names::kDeleteProfileTipText
+                                                         : names::kDeleteLastProfileTipText));
+        applyTextKeys(m_deleteBtn);
+    }
 }
 
 bool CProfileBar::Notify(const Notification& n) {
@@ -106,8 +123,11 @@ void CProfileBar::SwitchProfile(int index) {
 void CProfileBar::RenameProfile() {
     if (!m_nameEdit)
         return;
-    if (m_rules.RenameProfile(m_nameEdit->text()) == ProfileBarRules::Rename::Renamed && m_combo)
+    if (m_rules.RenameProfile(m_nameEdit->text()) == ProfileBarRules::Rename::Renamed && m_combo) {
         m_combo->setItemText(m_rules.state().active_profile_index, m_rules.activeName());
+        m_combo->setItemData(m_rules.state().active_profile_index, m_rules.activeName(),
+                             Qt::ToolTipRole);
+    }
     // Refused or not, the edit shows the name the profile has.
     ShowActiveName();
 }
@@ -126,7 +146,7 @@ void CProfileBar::DeleteProfile() {
     if (m_rules.state().profiles.size() < 2)
         return;
     if (CMsgWnd::Ask(&m_main, QLatin1String(names::kWarningTitleText),
-                     QLatin1String(names::kDeleteProfileText)) != 1)
+                     QLatin1String(names::kDeleteProfileText), {m_rules.activeName()}) != 1)
         return;
     const auto select = m_rules.DeleteProfile(index);
     if (!select)
@@ -160,7 +180,7 @@ void CProfileBar::ImportProfile() {
     request.mode = FileRequest::Mode::Open;
     request.parent = &m_main;
     request.filter = kProfileFilter;
-    request.folder = m_main.paths().settingsFolder();
+    request.title = Language::global().text(QLatin1String(names::kImportProfileTitleText));
     const QString path = FileDialogs::current().choose(request);
     if (path.isEmpty())
         return;
@@ -184,7 +204,7 @@ void CProfileBar::ExportProfile() {
     request.parent = &m_main;
     request.filter = kProfileFilter;
     request.defaultSuffix = QStringLiteral("pbin");
-    request.folder = m_main.paths().settingsFolder();
+    request.title = Language::global().text(QLatin1String(names::kExportProfileTitleText));
     QString proposed = m_rules.activeName();
     proposed.replace(QLatin1Char('/'), QLatin1Char('_'));
     request.fileName = proposed + QStringLiteral(".pbin");

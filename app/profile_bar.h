@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 
@@ -44,6 +45,7 @@ private:
     ProfileBarRules& m_rules;
     QPointer<QComboBox> m_combo;
     QPointer<QLineEdit> m_nameEdit;
+    QPointer<QAbstractButton> m_deleteBtn;
 };
 
 } // namespace clicksmith

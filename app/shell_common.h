@@ -18,4 +18,9 @@ inline constexpr int kMsgHookMouse = 1281;
 inline constexpr int kDpiPopupTimer = 52;
 inline constexpr int kDpiPopupMs = 2000;
 
+// The note after an apply: shown briefly when it worked, longer when it did not.
+inline constexpr int kApplyNoteTimer = 53;
+inline constexpr int kApplyNoteMs = 2500;
+inline constexpr int kApplyFailedNoteMs = 8000;
+
 } // namespace clicksmith

@@ -29,13 +29,15 @@ inline constexpr char kMainTab[] = "main_tab";
 inline constexpr char kRingVer[] = "ring_ver";
 inline constexpr char kDisableWindowVer[] = "disable_window_ver";
 inline constexpr char kDeviceLabel[] = "device_label";
+inline constexpr char kApplyMarker[] = "apply_marker";
+inline constexpr char kApplyNote[] = "apply_note";
 
 inline constexpr const char* kMainControls[] = {
     kExitBtn,          kMinBtn,         kSkinBtn,          kSettingBtn,     kLogoBtn,
     kKeyBtn,           kPerformanceBtn, kLightBtn,         kMacroBtn,       kGunBtn,
     kProfileCombo,     kAddProfileBtn,  kDeleteProfileBtn, kMenuProfileBtn, kProfileNameEdit,
     kResetProfileBtn,  kApplyBtn,       kConfigTab,        kMainTab,        kRingVer,
-    kDisableWindowVer, kDeviceLabel};
+    kDisableWindowVer, kDeviceLabel,    kApplyMarker,      kApplyNote};
 
 // The containers of the five pages, in the order they are initialised.
 inline constexpr const char* kPageNames[] = {"ButtonPage", "PerformancePage", "LightPage",
@@ -48,6 +50,14 @@ inline constexpr char kLabelTitle[] = "label_title";
 inline constexpr char kLabelString[] = "label_string";
 inline constexpr const char* kMsgControls[] = {kOkBtn, kCancelBtn, kExitBtn, kLabelTitle,
                                                kLabelString};
+
+// settings.xml
+inline constexpr char kLanguageCombo[] = "language_combo";
+inline constexpr char kAutostartCheck[] = "autostart_check";
+inline constexpr char kSettingsFolderEdit[] = "settings_folder_edit";
+inline constexpr char kOpenSettingsFolderBtn[] = "open_settings_folder_btn";
+inline constexpr const char* kSettingsControls[] = {
+    kLanguageCombo, kAutostartCheck, kSettingsFolderEdit, kOpenSettingsFolderBtn, kOkBtn, kExitBtn};
 
 // dpi.xml
 inline constexpr char kDpiValueLabel[] = "dpi_value_label";
@@ -72,10 +82,28 @@ inline constexpr char kImportProfileFailText[] = "import_profile_fail_text";
 inline constexpr char kExportProfileFailText[] = "export_profile_fail_text";
 inline constexpr char kVirtualMouseText[] = "virtual_mouse_text";
 inline constexpr char kUsbMouseText[] = "usb_mouse_text";
+inline constexpr char kNoDeviceText[] = "no_device_text";
+inline constexpr char kAppliedText[] = "applied_text";
+inline constexpr char kApplyNoMouseText[] = "apply_no_mouse_text";
+inline constexpr char kQuitUnappliedText[] = "quit_unapplied_text";
+inline constexpr char kAutostartFailText[] = "autostart_fail_text";
+inline constexpr char kCloseToTrayTipText[] = "close_to_tray_tip_text";
+inline constexpr char kCloseQuitTipText[] = "close_quit_tip_text";
+inline constexpr char kApplyPendingTipText[] = "apply_pending_tip_text";
+inline constexpr char kApplyTipText[] = "apply_tip_text";
+inline constexpr char kDeleteProfileTipText[] = "delete_profile_tip_text";
+inline constexpr char kDeleteLastProfileTipText[] = "delete_last_profile_tip_text";
+inline constexpr char kImportProfileTitleText[] = "import_profile_title_text";
+inline constexpr char kExportProfileTitleText[] = "export_profile_title_text";
 
 inline constexpr const char* kLanguageKeys[] = {
-    kMouseNameText,         kWebsiteText,           kProfileText,         kWarningTitleText,
-    kDeleteProfileText,     kResetProfileText,      kNoConnectDeviceText, kUpdateFwText,
-    kImportProfileFailText, kExportProfileFailText, kVirtualMouseText,    kUsbMouseText};
+    kMouseNameText,         kWebsiteText,        kProfileText,
+    kWarningTitleText,      kDeleteProfileText,  kResetProfileText,
+    kNoConnectDeviceText,   kUpdateFwText,       kImportProfileFailText,
+    kExportProfileFailText, kVirtualMouseText,   kUsbMouseText,
+    kAppliedText,           kApplyNoMouseText,   kQuitUnappliedText,
+    kAutostartFailText,     kCloseToTrayTipText, kCloseQuitTipText,
+    kApplyPendingTipText,   kApplyTipText,       kImportProfileTitleText,
+    kExportProfileTitleText};
 
 } // namespace clicksmith::names

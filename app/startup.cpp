@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -44,7 +45,24 @@ QString LoadStyleSheet(const QString& skinFolder) {
     return sheet;
 }
 
+QString FileDialogTheme(const QProcessEnvironment& env, bool portalThemeInstalled) {
+    const bool wayland = !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
+                         env.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
+    const bool chosen = !env.value(QStringLiteral("QT_QPA_PLATFORMTHEME")).isEmpty();
+    const bool kde = env.value(QStringLiteral("XDG_CURRENT_DESKTOP"))
+                         .contains(QLatin1String("KDE"), Qt::CaseInsensitive);
+    if (wayland && !chosen && !kde && portalThemeInstalled)
+        return QStringLiteral("xdgdesktopportal");
+    return {};
+}
+
 int RunClicksmith(int argc, char** argv, const PageFactory& createPages) {
+    const bool portal =
+        QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                          QStringLiteral("/platformthemes/libqxdgdesktopportal.so"));
+    if (const QString theme = FileDialogTheme(QProcessEnvironment::systemEnvironment(), portal);
+        !theme.isEmpty())
+        qputenv("QT_QPA_PLATFORMTHEME", theme.toLatin1());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("clicksmith"));
     // The window hides to the tray; only "exit" ends the program.
@@ -83,8 +101,7 @@ int RunClicksmith(int argc, char** argv, const PageFactory& createPages) {
         return kExitNoSkin;
     }
     window->centerWindow();
-    if (window->ShowAtStart())
-        window->show();
+    window->ShowAtStartup();
 
     CMainWnd* target = window.get();
     instance.Listen([target](int msg) { post(target, msg); });

@@ -1,6 +1,6 @@
 #include "buttons/fire_click.h"
 
-#include "pagekit/typed_number.h"
+#include "config/typed_number.h"
 
 #include <algorithm>
 

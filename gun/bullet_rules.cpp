@@ -1,5 +1,7 @@
 #include "gun/bullet_rules.h"
 
+#include "config/typed_number.h"
+
 #include <algorithm>
 
 namespace clicksmith {
@@ -17,25 +19,8 @@ int StepValue(BulletField field, int start, int direction) {
     return int(std::clamp<int64_t>(next, kMinBulletMove, kMaxBulletMove));
 }
 
-QString FilterCoordinateText(QStringView typed) {
-    QString kept;
-    kept.reserve(typed.size());
-    for (const QChar c : typed)
-        if ((c >= u'0' && c <= u'9') || c == u'-')
-            kept.append(c);
-    bool ok = false;
-    const qlonglong value = kept.toLongLong(&ok);
-    // "-", "--5" or "5-" do not read as numbers: shown as kept until the user finishes.
-    if (ok && value > kMaxBulletMove)
-        return QString::number(kMaxBulletMove);
-    if (ok && value < kMinBulletMove)
-        return QString::number(kMinBulletMove);
-    if (!ok && kept.size() > 4) {
-        // A long run of digits no longer reads as a number at all; its sign decides the limit.
-        const bool negative = kept.startsWith(u'-');
-        return QString::number(negative ? kMinBulletMove : kMaxBulletMove);
-    }
-    return kept;
+QString FilterBulletMoveText(QStringView typed) {
+    return FilterSignedDigits(typed, kMaxBulletMove);
 }
 
 int ShownBulletCount(const GunRecord& gun) {

@@ -41,7 +41,7 @@ int StepValue(BulletField field, int start, int direction);
 
 // What an X or Y edit shows while the user types: only digits and minus signs are kept, and a
 // value beyond -127..127 shows as the limit. Nothing is stored until the edit loses focus.
-QString FilterCoordinateText(QStringView typed);
+QString FilterBulletMoveText(QStringView typed);
 
 // How many of a gun's 30 slots it uses: its `bullet_count`, bounded by the slots.
 int ShownBulletCount(const GunRecord& gun);

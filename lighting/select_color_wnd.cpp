@@ -1,6 +1,6 @@
 #include "lighting/select_color_wnd.h"
 
-#include "pagekit/typed_number.h"
+#include "config/typed_number.h"
 #include "platform/ui/color_palette.h"
 
 #include <QLineEdit>

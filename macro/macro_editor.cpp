@@ -1,5 +1,7 @@
 #include "macro/macro_editor.h"
 
+#include "config/typed_number.h"
+
 #include <algorithm>
 
 namespace clicksmith {
@@ -19,25 +21,7 @@ int ClampCoordinate(int64_t value) {
 }
 
 QString FilterCoordinateText(QStringView text) {
-    QString kept;
-    for (const QChar c : text)
-        if ((c >= u'0' && c <= u'9') || c == u'-')
-            kept.append(c);
-    // The value as the edit will be read: leading minus, then the digits up to the next minus.
-    int64_t value = 0;
-    qsizetype i = 0;
-    const bool negative = !kept.isEmpty() && kept[0] == u'-';
-    if (negative)
-        i = 1;
-    for (; i < kept.size() && kept[i] != u'-'; ++i)
-        value = std::min<int64_t>(value * 10 + (kept[i].unicode() - u'0'), 1'000'000);
-    if (negative)
-        value = -value;
-    if (value > kMaxCoordinate)
-        return QString::number(kMaxCoordinate);
-    if (value < -kMaxCoordinate)
-        return QString::number(-kMaxCoordinate);
-    return kept;
+    return FilterSignedDigits(text, kMaxCoordinate);
 }
 
 bool IsMouseButtonCode(int code) {

@@ -1,6 +1,6 @@
 #include "gun/ui/bullet_table.h"
 
-#include "pagekit/typed_number.h"
+#include "config/typed_number.h"
 #include "platform/ui/language.h"
 
 #include <QAbstractTableModel>
@@ -163,7 +163,7 @@ public:
         edit->setMaxLength(5);
         if (FieldOfColumn(index.column()) != BulletField::kDelay) {
             QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-                const QString shown = FilterCoordinateText(text);
+                const QString shown = FilterBulletMoveText(text);
                 if (shown != text) {
                     edit->setText(shown);
                     edit->setCursorPosition(int(shown.size()));

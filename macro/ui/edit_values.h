@@ -3,7 +3,7 @@
 // Small helpers of the macro page for its edits: a number as typed, and text set only when it
 // changes (so the caret does not jump and no notification repeats).
 
-#include "pagekit/typed_number.h"
+#include "config/typed_number.h"
 
 #include <QLineEdit>
 

@@ -13,7 +13,7 @@
 #include "macro/ui/macro_action_row.h"
 #include "macro/ui/macro_name_wnd.h"
 #include "macro/ui/macro_timeline_view.h"
-#include "pagekit/typed_number.h"
+#include "config/typed_number.h"
 #include "platform/ui/language.h"
 #include "platform/ui/list_row.h"
 #include "platform/ui/popup_menu.h"

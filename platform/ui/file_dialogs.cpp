@@ -1,8 +1,13 @@
 #include "file_dialogs.h"
 
 #include "modal_script.h"
+#include "preferences.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSplitter>
+#include <QStandardPaths>
 
 namespace clicksmith {
 
@@ -11,6 +16,27 @@ FileDialogs& FileDialogs::current() {
     if (FileDialogs* fake = ModalScript::fileDialogs())
         return *fake;
     return qtDialogs;
+}
+
+QString FileDialogs::startFolder() {
+    const QString last = Preferences::global().value(QLatin1String(kPrefLastFolder)).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QString FileDialogs::choose(const FileRequest& request) {
+    FileRequest r = request;
+    if (r.folder.isEmpty())
+        r.folder = startFolder();
+    const QString path = ask(r);
+    if (!path.isEmpty())
+        Preferences::global().setValue(QLatin1String(kPrefLastFolder),
+                                       QFileInfo(path).absolutePath());
+    return path;
 }
 
 void QtFileDialogs::configure(QFileDialog& dialog, const FileRequest& r) {
@@ -26,9 +52,13 @@ void QtFileDialogs::configure(QFileDialog& dialog, const FileRequest& r) {
         dialog.setDirectory(r.folder);
     if (save && !r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
+    // The generic dialog: room for the places beside the files (the native one ignores this).
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+        splitter->setSizes({160, 440});
+    dialog.resize(dialog.size().expandedTo(QSize(720, 460)));
 }
 
-QString QtFileDialogs::choose(const FileRequest& request) {
+QString QtFileDialogs::ask(const FileRequest& request) {
     QFileDialog dialog(request.parent);
     configure(dialog, request);
     if (dialog.exec() != QDialog::Accepted)
@@ -36,7 +66,7 @@ QString QtFileDialogs::choose(const FileRequest& request) {
     return dialog.selectedFiles().value(0);
 }
 
-QString FakeFileDialogs::choose(const FileRequest& request) {
+QString FakeFileDialogs::ask(const FileRequest& request) {
     m_requests.append(request);
     return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
 }

@@ -3,7 +3,9 @@
 #include "skin.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariant>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -17,6 +19,7 @@ Language& Language::global() {
 
 void Language::clear() {
     m_texts.clear();
+    m_fileName = QFileInfo(QLatin1String(kSkinFile)).fileName();
     m_reported.clear();
     m_error.clear();
     m_fileMissing = false;
@@ -69,6 +72,43 @@ bool Language::load(const QString& path) {
         qCWarning(lcUi).noquote() << "language file broken:" << m_error;
         return false;
     }
+    return true;
+}
+
+QList<LanguageFile> Language::available() {
+    const QDir folder(Skin::filePath(QLatin1String(kFolder)));
+    const QString base = QFileInfo(QLatin1String(kSkinFile)).fileName();
+    QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    if (files.removeAll(base) > 0)
+        files.prepend(base);
+    QList<LanguageFile> list;
+    for (const QString& file : files) {
+        Language probe;
+        if (!probe.load(folder.filePath(file)))
+            continue;
+        const QString key = QStringLiteral("language_name_text");
+        list.append({file, probe.contains(key) ? probe.text(key) : QFileInfo(file).baseName()});
+    }
+    return list;
+}
+
+bool Language::loadSkinLanguage(const QString& fileName) {
+    const QDir folder(Skin::filePath(QLatin1String(kFolder)));
+    Language chosen;
+    if (QFileInfo(fileName).fileName() != fileName || !chosen.load(folder.filePath(fileName))) {
+        qCWarning(lcUi).noquote() << "language" << fileName << "not loaded; the texts stay";
+        return false;
+    }
+    Language base;
+    if (base.load(Skin::filePath(QLatin1String(kSkinFile))))
+        for (auto it = base.m_texts.cbegin(); it != base.m_texts.cend(); ++it)
+            if (!chosen.m_texts.contains(it.key()))
+                chosen.m_texts.insert(it.key(), it.value());
+    m_texts = std::move(chosen.m_texts);
+    m_reported.clear();
+    m_error.clear();
+    m_fileMissing = false;
+    m_fileName = fileName;
     return true;
 }
 

@@ -12,6 +12,7 @@
 // the file is missing, shows as the key itself, so a gap in a translation is visible but harmless.
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -19,9 +20,26 @@ class QWidget;
 
 namespace clicksmith {
 
+// A language file of the skin and the name it gives itself (its "language_name_text").
+struct LanguageFile {
+    QString fileName; // "lan.xml", inside the Language folder
+    QString name;     // "English"
+};
+
 class Language {
 public:
     static constexpr const char* kSkinFile = "Language/lan.xml";
+    static constexpr const char* kFolder = "Language";
+
+    // Every *.xml of the skin's Language folder that reads as a language file, lan.xml first and
+    // the others by name.
+    static QList<LanguageFile> available();
+    // The texts of `fileName` in the Language folder; lan.xml fills the keys it lacks, so a
+    // short translation shows English rather than keys. False (logged) when it cannot be read:
+    // the texts stay as they were.
+    bool loadSkinLanguage(const QString& fileName);
+    // The file of the Language folder the texts come from.
+    QString fileName() const { return m_fileName; }
 
     // The texts every window shows; Skin::setFolder loads them.
     static Language& global();
@@ -41,6 +59,7 @@ private:
     QHash<QString, QString> m_texts;
     QString m_error;
     bool m_fileMissing = false;
+    QString m_fileName = QStringLiteral("lan.xml");
     mutable QSet<QString> m_reported;
 };
 

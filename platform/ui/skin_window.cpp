@@ -6,12 +6,16 @@
 #include "post.h"
 #include "skin.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -187,6 +191,7 @@ int SkinWindow::showModal() {
     show();
     raise();
     activateWindow();
+    focusInitialControl();
     if (ModalScript::isEnabled())
         ModalScript::answer(this);
     loop.exec(QEventLoop::DialogExec);
@@ -288,6 +293,8 @@ void SkinWindow::dispatch(const Notification& n) {
         pump->notify(n);
     else
         notify(n);
+    // A window is never deleted from inside its own notifications (deleteLater is the way).
+    notified(n);
 }
 
 void SkinWindow::notify(const Notification&) {}
@@ -364,6 +371,74 @@ void SkinWindow::mousePressEvent(QMouseEvent* e) {
         return;
     }
     QWidget::mousePressEvent(e);
+}
+
+namespace {
+
+// A button the keyboard may press: shown and enabled.
+QAbstractButton* usable(QAbstractButton* b) {
+    return b && b->isVisibleTo(b->window()) && b->isEnabled() ? b : nullptr;
+}
+
+} // namespace
+
+QAbstractButton* SkinWindow::cancelButton() const {
+    for (const char* name : {"cancel_btn", "exit_btn"})
+        if (auto* b = usable(findChild<QAbstractButton*>(QLatin1String(name))))
+            return b;
+    return nullptr;
+}
+
+QAbstractButton* SkinWindow::defaultButton() const {
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->isDefault() && usable(b))
+            return b;
+    return usable(findChild<QAbstractButton*>(QStringLiteral("ok_btn")));
+}
+
+void SkinWindow::focusInitialControl() {
+    if (QWidget* f = focusWidget(); f && f->isVisibleTo(this))
+        return;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (edit && !edit->isReadOnly() && edit->isEnabled() && edit->isVisibleTo(this) &&
+            edit->window() == this) {
+            edit->setFocus(Qt::TabFocusReason);
+            edit->selectAll();
+            return;
+        }
+    }
+    if (QAbstractButton* b = defaultButton())
+        b->setFocus(Qt::TabFocusReason);
+}
+
+bool SkinWindow::answersDialogKeys() const {
+    return m_modalLoop || windowType() == Qt::Dialog;
+}
+
+void SkinWindow::keyPressEvent(QKeyEvent* e) {
+    // Keys the focused control did not take come here.
+    if (e->modifiers() & ~Qt::KeypadModifier || !answersDialogKeys()) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        if (QAbstractButton* b = cancelButton())
+            b->click();
+        else
+            close(0);
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (QAbstractButton* b =
+                focused && !focused->isCheckable() ? usable(focused) : defaultButton())
+            b->click();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void SkinWindow::reportMissingControl(const QString& name, const char* type) const {

@@ -15,6 +15,12 @@
 //   if (!box.create(owner)) report(box.errorString());
 //   box.centerWindow();
 //   if (box.showModal() == 1) ...
+//
+// A dialog (a window created with Qt::Dialog, or any window while it runs modally) answers the
+// keyboard the same way everywhere: Escape presses `cancel_btn`, else the title bar's `exit_btn`,
+// else closes with 0; Return presses the focused push button, else the default button (a
+// QPushButton marked `default`, else `ok_btn`). A modal run starts with the focus on the first
+// editable field, else on the default button.
 
 #include "deferred_sections.h"
 #include "notification.h"
@@ -25,6 +31,7 @@
 
 #include <cstdint>
 
+class QAbstractButton;
 class QEventLoop;
 
 namespace clicksmith {
@@ -61,6 +68,12 @@ public:
     void close(int result);
     using QWidget::close;
     void centerWindow();
+
+    // What Escape and Return press in this dialog (nullptr: none there).
+    QAbstractButton* cancelButton() const;
+    QAbstractButton* defaultButton() const;
+    // The first editable field, else the default button, takes the focus when none has it.
+    void focusInitialControl();
 
     // The control `name` of type T in this window, or nullptr (logged: names are the contract
     // with the skin).
@@ -104,6 +117,8 @@ public:
 protected:
     // Called once the layout is built and bound; bind the controls by name here.
     virtual void initWindow() {}
+    // Runs after every notification was handled, by a page or by notify().
+    virtual void notified(const Notification& n) { (void)n; }
     // A deferred container has just been built, bound and given its texts.
     virtual void sectionBuilt(QWidget* section) { (void)section; }
 
@@ -111,6 +126,10 @@ protected:
     // Subclasses that override closeEvent (to hide instead, say) call this one when they accept.
     void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    // Whether Escape and Return act as in a dialog; by default for Qt::Dialog windows and while
+    // running modally.
+    virtual bool answersDialogKeys() const;
 
 private:
     void endModal(int result);

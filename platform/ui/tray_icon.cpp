@@ -6,14 +6,41 @@
 
 namespace clicksmith {
 
-TrayIcon::TrayIcon(SkinWindow* owner, const QIcon& icon, const QString& toolTip)
-    : QObject(owner), m_owner(owner), m_icon(icon) {
+namespace {
+
+// How often a notification area that appeared or went away is noticed.
+constexpr int kWatchMs = 3000;
+
+} // namespace
+
+TrayIcon::TrayIcon(SkinWindow* owner, const QIcon& icon, const QString& toolTip,
+                   std::function<bool()> probe)
+    : QObject(owner), m_owner(owner), m_icon(icon), m_probe(std::move(probe)) {
+    if (!m_probe)
+        m_probe = [] {
+            return QSystemTrayIcon::isSystemTrayAvailable();
+        };
     m_icon.setToolTip(toolTip);
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    m_available = m_probe();
+    if (m_available)
         m_icon.show();
     else
-        qCInfo(lcUi, "no notification area on this desktop: the tray icon stays hidden");
+        qCInfo(lcUi, "no notification area on this desktop: the tray icon waits for one");
+    m_watch.setInterval(kWatchMs);
+    connect(&m_watch, &QTimer::timeout, this, &TrayIcon::checkAvailability);
+    m_watch.start();
+}
+
+void TrayIcon::checkAvailability() {
+    const bool available = m_probe();
+    if (available == m_available)
+        return;
+    m_available = available;
+    qCInfo(lcUi, available ? "a notification area appeared: the tray icon shows"
+                           : "the notification area went away");
+    m_icon.setVisible(available);
+    emit availableChanged(available);
 }
 
 void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason) {

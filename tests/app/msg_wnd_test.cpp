@@ -7,6 +7,7 @@
 #include "platform/ui/language.h"
 
 #include <QLabel>
+#include <QTest>
 
 namespace clicksmith::test {
 namespace {
@@ -59,6 +60,44 @@ TEST_F(MessageBox, ShowsTheTextsOfItsKeysAndCoversItsOwner) {
          .click = names::kCancelBtn});
     EXPECT_EQ(CMsgWnd::Ask(&owner, "warning_title_text", ""), 0);
     EXPECT_EQ(text, "");
+}
+
+TEST_F(MessageBox, EscapeCancelsReturnConfirmsAndANoticeHasOneButton) {
+    struct Case {
+        const char* textKey;
+        Qt::Key key;
+        int result;
+        bool cancelShown;
+    };
+    const Case cases[] = {
+        {"delete_profile_text", Qt::Key_Escape, 0, true},
+        {"delete_profile_text", Qt::Key_Return, 1, true},
+        {"no_connect_device_text", Qt::Key_Return, 1, false},
+        {"no_name_text", Qt::Key_Escape, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.textKey) + (c.key == Qt::Key_Escape ? " escape" : " return"));
+        QString focused;
+        bool cancelShown = false;
+        ModalScript::answerNext(
+            {.run =
+                 [&](SkinWindow& box) {
+                     focused = box.focusWidget()->objectName();
+                     cancelShown = box.findChild<QWidget*>(names::kCancelBtn)->isVisible();
+                     QTest::keyClick(box.focusWidget(), c.key);
+                 },
+             .result = 7});
+        EXPECT_EQ(CMsgWnd::Ask(nullptr, "warning_title_text", c.textKey), c.result);
+        EXPECT_EQ(focused, names::kOkBtn);
+        EXPECT_EQ(cancelShown, c.cancelShown);
+    }
+    ModalScript::answerNext({.run =
+                                 [&](SkinWindow& box) {
+                                     EXPECT_FALSE(
+                                         box.findChild<QWidget*>(names::kCancelBtn)->isVisible());
+                                 },
+                             .click = names::kOkBtn});
+    CMsgWnd::Tell(nullptr, "warning_title_text", "reset_profile_text"); // a notice whatever the key
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "shell_test_support.h"
 
 #include "app/shell_names.h"
+#include "platform/ui/accents.h"
 #include "platform/ui/language.h"
 #include "platform/ui/skin.h"
 
@@ -61,6 +62,7 @@ TEST_F(SkinContract, EveryControlTheShellBindsIsInItsLayout) {
     EXPECT_EQ(Missing("main.xml", names::kPageNames), QStringList{});
     EXPECT_EQ(Missing("msg.xml", names::kMsgControls), QStringList{});
     EXPECT_EQ(Missing("dpi.xml", names::kDpiControls), QStringList{});
+    EXPECT_EQ(Missing("settings.xml", names::kSettingsControls), QStringList{});
 }
 
 TEST_F(SkinContract, EveryMenuItemTheShellActsOnIsInItsMenu) {
@@ -92,6 +94,52 @@ TEST_F(SkinContract, EveryLanguageKeyTheShellAsksForIsInTheLanguageFile) {
         EXPECT_TRUE(keys.contains(QLatin1String(key))) << key;
     for (const QString& key : keys)
         EXPECT_TRUE(Language::global().contains(key)) << key.toStdString();
+}
+
+// Keys in file order, as written in the source tree.
+QStringList LanguageKeys(const QString& path) {
+    QFile in(path);
+    QStringList keys;
+    if (!in.open(QIODevice::ReadOnly))
+        return keys;
+    QXmlStreamReader xml(&in);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Text"))
+            keys << xml.attributes().value(QLatin1String("key")).toString();
+    return keys;
+}
+
+TEST_F(SkinContract, EveryLanguageFileHasEveryKeyOfTheEnglishOne) {
+    const QDir folder(CLICKSMITH_SOURCE_DIR "/res/Language");
+    const QStringList english = LanguageKeys(folder.filePath("lan.xml"));
+    ASSERT_FALSE(english.isEmpty());
+    const QStringList others = folder.entryList({"*.xml"}, QDir::Files, QDir::Name)
+                                   .filter(QRegularExpression("^(?!lan\\.xml$)"));
+    ASSERT_FALSE(others.isEmpty()) << "a second language makes the choice real";
+    for (const QString& file : others) {
+        const QStringList keys = LanguageKeys(folder.filePath(file));
+        const QSet<QString> have(keys.cbegin(), keys.cend());
+        QStringList missing;
+        for (const QString& key : english)
+            if (!have.contains(key))
+                missing << key;
+        EXPECT_EQ(missing, QStringList{}) << file.toStdString() << " lacks these keys";
+        EXPECT_TRUE(have.contains("language_name_text")) << file.toStdString();
+    }
+}
+
+TEST_F(SkinContract, TheStyleSheetIsWrittenInItsFirstAccentSoEveryAccentShows) {
+    QFile in(SkinFolder() + "/style.qss");
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(in.readAll());
+    const Accents accents(sheet);
+    ASSERT_GE(accents.list().size(), 2);
+    const QString body = sheet.section("*/", 1);
+    for (const QString& colour : accents.list().first().colours)
+        EXPECT_TRUE(body.contains(colour, Qt::CaseInsensitive)) << colour.toStdString();
+    for (const Accent& accent : accents.list())
+        EXPECT_TRUE(Language::global().contains("accent_" + accent.name + "_text"))
+            << accent.name.toStdString();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "buttons/button_rules.h"
 #include "buttons/fire_click.h"
-#include "pagekit/typed_number.h"
+#include "config/typed_number.h"
 #include "config/key_tables.h"
 #include "config/names.h"
 #include "config/profile_defaults.h"

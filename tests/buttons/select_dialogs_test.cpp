@@ -1,5 +1,8 @@
 // The macro, gun and colour dialogs, opened from the button page as the user meets them.
 
+#include "buttons/fire_click_wnd.h"
+#include "buttons/input_hook.h"
+#include "buttons/shortcut_wnd.h"
 #include "lighting/select_color_wnd.h"
 #include "page_fixture.h"
 #include "platform/ui/color_palette.h"
@@ -277,6 +280,48 @@ TEST_F(ColorDialogTest, ShowsTheColourAndTakesTypedAndPickedOnes) {
     EXPECT_EQ(dialog.color, palette->color());
     EXPECT_EQ(edit("r_edit")->text(), QString::number(qRed(palette->color())));
     EXPECT_EQ(qAlpha(dialog.color), 255);
+}
+
+// The keyboard of every dialog comes from the toolkit: Return confirms what was typed, Escape
+// cancels, and in the shortcut dialog's key field Escape is a key to capture.
+TEST_F(SelectTest, TheButtonDialogsAnswerReturnAndEscape) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        CFireClickWnd fire;
+        fire.fire_count = 3;
+        fire.fire_delay = 40;
+        ASSERT_TRUE(fire.create(nullptr, Qt::Dialog));
+        QString focused;
+        ModalScript::answerNext({.typed = {{"edit_time", "9"}},
+                                 .run =
+                                     [&](SkinWindow& w) {
+                                         focused = w.focusWidget()->objectName();
+                                         QTest::keyClick(w.focusWidget(), key);
+                                     },
+                                 .result = 7});
+        const int result = fire.showModal();
+        EXPECT_EQ(focused, "edit_time");
+        EXPECT_EQ(result, key == Qt::Key_Return ? 1 : 0);
+        if (key == Qt::Key_Return) { // the caller reads the values back only on 1
+            EXPECT_EQ(fire.fire_count, 9);
+        }
+    }
+
+    CShortcutWnd shortcut;
+    shortcut.setHookLoader([] { return std::unique_ptr<InputHook>(); });
+    ASSERT_TRUE(shortcut.create(nullptr, Qt::Dialog));
+    bool openAfterEscape = false;
+    ModalScript::answerNext({.run =
+                                 [&](SkinWindow& w) {
+                                     auto* field = w.findChild<QLineEdit*>("edit_key");
+                                     field->setFocus();
+                                     QTest::keyClick(field, Qt::Key_Escape);
+                                     openAfterEscape = w.isModalRunning();
+                                     QTest::keyClick(w.findChild<QWidget*>("cancel_btn"),
+                                                     Qt::Key_Escape);
+                                 },
+                             .result = 7});
+    EXPECT_EQ(shortcut.showModal(), 0);
+    EXPECT_TRUE(openAfterEscape);
 }
 
 } // namespace

@@ -63,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CoordinateFilter, KeepsDigitsAndMinusAndShowsTheLimit) {
-    EXPECT_EQ(FilterCoordinateText(u"200"), QStringLiteral("127"));
-    EXPECT_EQ(FilterCoordinateText(u"-300"), QStringLiteral("-127"));
-    EXPECT_EQ(FilterCoordinateText(u"1a2"), QStringLiteral("12"));
-    EXPECT_EQ(FilterCoordinateText(u"-"), QStringLiteral("-"));
-    EXPECT_EQ(FilterCoordinateText(u" 4.5"), QStringLiteral("45"));
-    EXPECT_EQ(FilterCoordinateText(u"99999999999999999999999"), QStringLiteral("127"));
+    EXPECT_EQ(FilterBulletMoveText(u"200"), QStringLiteral("127"));
+    EXPECT_EQ(FilterBulletMoveText(u"-300"), QStringLiteral("-127"));
+    EXPECT_EQ(FilterBulletMoveText(u"1a2"), QStringLiteral("12"));
+    EXPECT_EQ(FilterBulletMoveText(u"-"), QStringLiteral("-"));
+    EXPECT_EQ(FilterBulletMoveText(u" 4.5"), QStringLiteral("45"));
+    EXPECT_EQ(FilterBulletMoveText(u"99999999999999999999999"), QStringLiteral("127"));
 }
 
 GunLibrary LibraryWithGun(bool locked) {

@@ -1,9 +1,11 @@
 #include "ui_test_support.h"
 
 #include "platform/ui/file_dialogs.h"
+#include "platform/ui/preferences.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QTemporaryDir>
 
 namespace clicksmith::test {
 namespace {
@@ -56,6 +58,37 @@ TEST_F(FileDialogsTest, TheScriptAnswersInOrderAndKeepsTheRequests) {
     EXPECT_NE(dynamic_cast<QtFileDialogs*>(&FileDialogs::current()), nullptr);
     ModalScript::enable();
     EXPECT_TRUE(ModalScript::fileDialogs()->requests().isEmpty());
+}
+
+TEST_F(FileDialogsTest, ADialogStartsInTheLastFolderUsedElseInTheDocumentsFolder) {
+    QTemporaryDir home;
+    qputenv("XDG_DOCUMENTS_DIR", QByteArray()); // the documents folder as the platform says
+    Preferences::global().setFile(home.filePath("preferences.ini"));
+    const QString documents = FileDialogs::startFolder();
+    EXPECT_FALSE(documents.isEmpty());
+
+    QDir(home.path()).mkpath("exchange");
+    const QString exchange = home.filePath("exchange");
+    ModalScript::answerNextFile(exchange + "/mine.pbin");
+    ModalScript::answerNextFile("");
+    ModalScript::answerNextFile("");
+    FileDialogs& dialogs = FileDialogs::current();
+    EXPECT_EQ(dialogs.choose({FileRequest::Mode::Save, nullptr, "first", {}, {}, {}, {}}),
+              exchange + "/mine.pbin");
+    dialogs.choose({FileRequest::Mode::Open, nullptr, "second", {}, {}, {}, {}}); // cancelled
+    dialogs.choose({FileRequest::Mode::Open, nullptr, "own", {}, {}, "/tmp", {}});
+    const auto& requests = ModalScript::fileDialogs()->requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].folder, documents);
+    EXPECT_EQ(requests[1].folder, exchange); // a cancel does not move it
+    EXPECT_EQ(requests[2].folder, "/tmp");   // a caller's own folder wins
+
+    // Kept in the settings for the next start; a folder gone since falls back again.
+    Preferences::global().setFile(home.filePath("preferences.ini"));
+    EXPECT_EQ(FileDialogs::startFolder(), exchange);
+    QDir(exchange).removeRecursively();
+    EXPECT_EQ(FileDialogs::startFolder(), documents);
+    Preferences::global().setFile({});
 }
 
 } // namespace

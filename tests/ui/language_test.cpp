@@ -2,6 +2,7 @@
 
 #include "platform/ui/language.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -59,6 +60,42 @@ TEST_F(LanguageTest, AMissingOrBrokenFileFallsBackToKeysWithoutLosingWhatWasRead
     EXPECT_EQ(lan.size(), 2);
     EXPECT_EQ(lan.text("k"), "v");
     EXPECT_EQ(lan.text("amp"), "a & b\nc");
+}
+
+TEST_F(LanguageTest, TheSkinOffersEveryLanguageFileAndAShortOneFallsBackToTheBase) {
+    QTemporaryDir skin;
+    QDir(skin.path()).mkpath("Language");
+    const auto put = [&](const char* name, const QByteArray& content) {
+        QFile f(skin.filePath(QStringLiteral("Language/") + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    put("lan.xml", "<Language><Text key=\"language_name_text\" value=\"English\"/>"
+                   "<Text key=\"ok_text\" value=\"OK\"/><Text key=\"cancel_text\" "
+                   "value=\"Cancel\"/></Language>");
+    put("de.xml", "<Language><Text key=\"language_name_text\" value=\"Deutsch\"/>"
+                  "<Text key=\"cancel_text\" value=\"Abbrechen\"/></Language>");
+    put("aa.xml", "<Language><Text key=\"ok_text\" value=\"Ok\"/></Language>");
+    put("broken.xml", "<Language><Text key=");
+    put("notes.txt", "not a language");
+    Skin::setFolder(skin.path());
+
+    QStringList files, names;
+    for (const LanguageFile& f : Language::available()) {
+        files << f.fileName;
+        names << f.name;
+    }
+    EXPECT_EQ(files, (QStringList{"lan.xml", "aa.xml", "de.xml"}));
+    EXPECT_EQ(names, (QStringList{"English", "aa", "Deutsch"})); // unnamed: its file's name
+
+    Language& lan = Language::global();
+    ASSERT_TRUE(lan.loadSkinLanguage("de.xml"));
+    EXPECT_EQ(lan.fileName(), "de.xml");
+    EXPECT_EQ(lan.text("cancel_text"), "Abbrechen");
+    EXPECT_EQ(lan.text("ok_text"), "OK"); // not translated: the base text, not the key
+    for (const char* refused : {"broken.xml", "missing.xml", "../lan.xml"})
+        EXPECT_FALSE(lan.loadSkinLanguage(refused)) << refused;
+    EXPECT_EQ(lan.text("cancel_text"), "Abbrechen"); // a refused file changes nothing
 }
 
 } // namespace

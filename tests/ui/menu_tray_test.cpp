@@ -133,5 +133,21 @@ TEST_F(MenuTest, TrayButtonReleasesReachTheWindow) {
     EXPECT_EQ(kMouseRightButtonUp, 517);
 }
 
+TEST_F(MenuTest, TheIconNoticesANotificationAreaThatAppearsOrGoes) {
+    bool area = false;
+    TrayIcon tray(&owner, QIcon(), "Clicksmith", [&] { return area; });
+    QList<bool> changes;
+    QObject::connect(&tray, &TrayIcon::availableChanged, [&](bool now) { changes << now; });
+    EXPECT_FALSE(tray.isAvailable());
+    tray.checkAvailability();
+    area = true;
+    tray.checkAvailability();
+    tray.checkAvailability();
+    area = false;
+    tray.checkAvailability();
+    EXPECT_EQ(changes, (QList<bool>{true, false}));
+    EXPECT_FALSE(tray.isAvailable());
+}
+
 } // namespace
 } // namespace clicksmith::test
