@@ -37,7 +37,10 @@ void CMsgWnd::initWindow() {
     if (auto* title = find<QLabel>(QLatin1String(names::kLabelTitle)))
         clicksmith::setTextKey(title, m_titleKey);
     if (auto* text = find<QLabel>(QLatin1String(names::kLabelString))) {
-        clicksmith::setTextKey(text, m_textKey);
+        if (m_text.isEmpty())
+            clicksmith::setTextKey(text, m_textKey);
+        else
+            text->setText(m_text);
         text->setWordWrap(true);
     }
     setWindowTitle(Language::global().text(m_titleKey));
@@ -53,15 +56,25 @@ void CMsgWnd::notify(const Notification& n) {
 }
 
 int CMsgWnd::Ask(SkinWindow* owner, const QString& titleKey, const QString& textKey) {
-    Cover cover(owner);
     CMsgWnd box(titleKey, textKey);
-    if (!box.create(owner, Qt::Dialog)) {
-        qCWarning(lcUi).noquote() << "the message" << textKey
-                                  << "cannot be shown:" << box.errorString();
+    return box.Run(owner);
+}
+
+int CMsgWnd::AskText(SkinWindow* owner, const QString& titleKey, const QString& text) {
+    CMsgWnd box(titleKey, QString());
+    box.m_text = text;
+    return box.Run(owner);
+}
+
+int CMsgWnd::Run(SkinWindow* owner) {
+    Cover cover(owner);
+    if (!create(owner, Qt::Dialog)) {
+        qCWarning(lcUi).noquote() << "the message" << (m_text.isEmpty() ? m_textKey : m_text)
+                                  << "cannot be shown:" << errorString();
         return 0;
     }
-    box.centerWindow();
-    return box.showModal() == 1 ? 1 : 0;
+    centerWindow();
+    return showModal() == 1 ? 1 : 0;
 }
 
 } // namespace clicksmith

@@ -34,13 +34,18 @@ public:
     // Builds the box over `owner` (or none), centres it and runs it modally. 1 when the user
     // confirmed with OK; 0 for cancel, close, or a box that could not be built (logged).
     static int Ask(SkinWindow* owner, const QString& titleKey, const QString& textKey);
+    // The same with a message already made from the language file's texts (a file's name in it).
+    static int AskText(SkinWindow* owner, const QString& titleKey, const QString& text);
 
 protected:
     void initWindow() override;
 
 private:
+    int Run(SkinWindow* owner);
+
     QString m_titleKey;
     QString m_textKey;
+    QString m_text; // shown as it is when set, in the place of m_textKey's text
 };
 
 // The firmware check's question, asked with the message box and no owner window.

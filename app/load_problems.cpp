@@ -1,0 +1,59 @@
+#include "app/load_problems.h"
+
+#include "app/msg_wnd.h"
+#include "app/shell_names.h"
+#include "platform/ui/language.h"
+
+#include <QDir>
+
+namespace clicksmith {
+
+namespace {
+
+QString Text(const char* key) {
+    return Language::global().text(QLatin1String(key));
+}
+
+} // namespace
+
+QString ReadFailureText(const ReadFailure& failure) {
+    switch (failure.reason) {
+    case ReadFailure::Reason::NoAccess:
+        return Text("read_no_access_text");
+    case ReadFailure::Reason::NotAFile:
+        return Text("read_not_a_file_text");
+    case ReadFailure::Reason::TooLarge:
+        return Text("read_too_large_text");
+    case ReadFailure::Reason::ReadError:
+        break;
+    }
+    return Text("read_error_text");
+}
+
+void LoadProblems::NoteDeviceDescription(const QString& path, const DeviceDescriptionFile& file) {
+    if (file.status == FileContents::Status::Unreadable) {
+        deviceIni = path;
+        deviceIniLines = {ReadFailureText(file.failure)};
+    } else if (!file.problems.isEmpty()) {
+        deviceIni = path;
+        deviceIniLines = file.problems;
+    }
+}
+
+void LoadProblems::Report(SkinWindow* owner) const {
+    for (const FileProblem& problem : settings) {
+        const QString text =
+            Text("settings_file_unreadable_text")
+                .arg(QDir::toNativeSeparators(problem.path), ReadFailureText(problem.failure));
+        if (CMsgWnd::AskText(owner, QLatin1String(names::kWarningTitleText), text) == 1)
+            AllowReplacing(problem.path);
+    }
+    if (!deviceIniLines.isEmpty()) {
+        const QString text =
+            Text("device_ini_problem_text")
+                .arg(QDir::toNativeSeparators(deviceIni), deviceIniLines.join(QLatin1Char('\n')));
+        CMsgWnd::AskText(owner, QLatin1String(names::kWarningTitleText), text);
+    }
+}
+
+} // namespace clicksmith
