@@ -1,6 +1,8 @@
 #include "config/device_description.h"
 #include "config/ini_reader.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -231,7 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"+5", 5}, IntegerCase{"abc", 0}, IntegerCase{"- 3", 0},
                     IntegerCase{"0x10", 0}, IntegerCase{"2147483647", 2147483647},
                     IntegerCase{"2147483648", INT32_MIN}, IntegerCase{"4294967297", 1},
-                    IntegerCase{"-4294967297", -1}, IntegerCase{"007", 7}));
+                    IntegerCase{"-4294967297", -1}, IntegerCase{"007", 7}),
+    test::NamedBy([](const IntegerCase& c) {
+        return c.value.isNull() ? std::string("Absent")
+                                : "Value" + test::Identifier(c.value.toStdString());
+    }));
 
 TEST(IniFile, NamesIgnoreCaseAndTheFirstKeyWins) {
     const IniFile ini = IniFile::Parse("\xEF\xBB\xBF"
@@ -289,13 +295,15 @@ TEST_P(HexFields, ParseLikeAFormattedScan) {
     EXPECT_EQ(value, GetParam().ok ? GetParam().value : 0xDEAD) << GetParam().text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, HexFields,
-                         testing::Values(HexCase{"f0", 2, true, 0xF0}, HexCase{" F", 2, true, 0xF},
-                                         HexCase{"1ff", 2, true, 0x1F},
-                                         HexCase{"0x1f", 2, true, 0x1F}, HexCase{"0xg", 2, true, 0},
-                                         HexCase{"-1", 2, true, 0xFFFFFFFF},
-                                         HexCase{"g", 2, false, 0}, HexCase{"", 4, false, 0},
-                                         HexCase{"+", 4, false, 0},
-                                         HexCase{"ffffffffff", 0, true, 0xFFFFFFFF}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, HexFields,
+    testing::Values(HexCase{"f0", 2, true, 0xF0}, HexCase{" F", 2, true, 0xF},
+                    HexCase{"1ff", 2, true, 0x1F}, HexCase{"0x1f", 2, true, 0x1F},
+                    HexCase{"0xg", 2, true, 0}, HexCase{"-1", 2, true, 0xFFFFFFFF},
+                    HexCase{"g", 2, false, 0}, HexCase{"", 4, false, 0}, HexCase{"+", 4, false, 0},
+                    HexCase{"ffffffffff", 0, true, 0xFFFFFFFF}),
+    test::NamedBy([](const HexCase& c) {
+        return "Text" + test::Identifier(c.text) + "Digits" + std::to_string(c.maxDigits);
+    }));
 
 } // namespace

@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectionCase{"index word only", SelectionBytes(1, 9).left(4), 1, 0},
                     SelectionCase{"two bytes", QByteArray("\x02\x00", 2), 2, 0},
                     SelectionCase{"empty file", QByteArray(), 0, 0},
-                    SelectionCase{"longer than 8", SelectionBytes(2, 4) + "junk", 2, 4}));
+                    SelectionCase{"longer than 8", SelectionBytes(2, 4) + "junk", 2, 4}),
+    [](const testing::TestParamInfo<SelectionCase>& c) { return test::Identifier(c.param.what); });
 
 TEST_F(SettingsFolder, AProfileFileWithoutAWholeRecordGetsOneDefaultProfile) {
     for (const qint64 size : {qint64(0), qint64(1000), kProfileSize - 1}) {
