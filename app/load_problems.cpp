@@ -49,9 +49,13 @@ void LoadProblems::Report(SkinWindow* owner) const {
             AllowReplacing(problem.path);
     }
     if (!deviceIniLines.isEmpty()) {
-        const QString text =
-            Text("device_ini_problem_text")
-                .arg(QDir::toNativeSeparators(deviceIni), deviceIniLines.join(QLatin1Char('\n')));
+        // The box has room for a few lines; clicksmithctl lists them all.
+        constexpr qsizetype kShown = 2;
+        QStringList shown = deviceIniLines.mid(0, kShown);
+        if (deviceIniLines.size() > kShown)
+            shown << QStringLiteral("(+%1)").arg(deviceIniLines.size() - kShown);
+        const QString text = Text("device_ini_problem_text")
+                                 .arg(QDir::toNativeSeparators(deviceIni), shown.join(u'\n'));
         CMsgWnd::AskText(owner, QLatin1String(names::kWarningTitleText), text);
     }
 }
