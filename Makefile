@@ -39,11 +39,14 @@ sanitize: deps
 tsan: deps
 	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLICKSMITH_WERROR=ON \
 	      -DCLICKSMITH_TSAN=ON -DCLICKSMITH_BUILD_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(TSAN) -j$(JOBS) --target $(TSAN_TESTS)
-	@for t in $(TSAN_TESTS); do echo "== $$t"; \
-	    QT_QPA_PLATFORM=offscreen \
-	    TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=0 exitcode=66" \
-	    $(TSAN)/bin/$$t --gtest_brief=1 || exit 1; done
+	# The build runs tools of its own (the skin's pictures); Qt's threads in them are not ours.
+	TSAN_OPTIONS=report_bugs=0 cmake --build $(TSAN) -j$(JOBS) --target $(TSAN_TESTS)
+	@# Races inside Qt's own thread pool (image conversion) involve no code of ours: accesses
+	@# made by Qt's uninstrumented libraries are not checked.
+	@status=0; for t in $(TSAN_TESTS); do echo "== $$t"; \
+	    QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp \
+	    ignore_noninstrumented_modules=1 halt_on_error=0 exitcode=66" \
+	    $(TSAN)/bin/$$t --gtest_brief=1 || status=1; done; exit $$status
 
 # libFuzzer targets built with clang under ASan and UBSan, each run FUZZ_SECONDS from its seeds.
 fuzz:

@@ -2,7 +2,7 @@
 # Runs each libFuzzer target of a fuzz build for a set time, starting from its seed corpus
 # (tests/fuzz/data/<family>, never written) and a work corpus beside the build. At lowest
 # priority, a few targets at a time, so that others sharing the machine keep their cores.
-#   scripts/run-fuzzers.sh BUILD_DIR SECONDS_PER_TARGET TARGETS_AT_ONCE
+#   scripts/run-fuzzers.sh BUILD_DIR SECONDS_PER_TARGET TARGETS_AT_ONCE [FAMILY...]
 # Prints executions and findings per target; fails when any target found something.
 set -euo pipefail
 build=${1:?build folder}
@@ -10,6 +10,7 @@ seconds=${2:-600}
 parallel=${3:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 families=(records settings device_ini language menu json)
+[ $# -gt 3 ] && families=("${@:4}")
 mkdir -p "$build/fuzz-corpus" "$build/fuzz-findings" "$build/fuzz-logs"
 
 run_one() {
