@@ -18,6 +18,8 @@ run_one() {
     local corpus="$build/fuzz-corpus/$family"
     mkdir -p "$corpus"
     local status=0
+    # Leaks are left to make sanitize, which replays the corpus with Qt's known leaks suppressed;
+    # here one report of Qt's caches would end the run.
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         nice -n 19 "$build/bin/fuzz_$family" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1 \
