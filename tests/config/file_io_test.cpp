@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace clicksmith;
@@ -101,14 +102,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     test::CaseName{});
 
+// How ReadWholeFile sees `path` as a user without root's rights: as root, from a child process
+// that became nobody; otherwise in this process.
+int ReasonAsAUser(const QString& path) {
+    const auto reason = [&] {
+        const FileContents read = ReadWholeFile(path, kMaxRecordFileBytes);
+        return read.isUnreadable() ? int(read.failure.reason) : -1;
+    };
+    if (::geteuid() != 0)
+        return reason();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+        ::_exit(reason() + 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) - 1 : -2;
+}
+
 TEST_F(Files, AFileWithoutReadPermissionIsUnreadableNotMissing) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file; clicksmithctl_test covers this as another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
     put("profile.bin", "three profiles");
     ASSERT_EQ(::chmod(QFile::encodeName(path("profile.bin")).constData(), 0200), 0);
-    const FileContents read = ReadWholeFile(path("profile.bin"), kMaxRecordFileBytes);
-    EXPECT_EQ(read.status, Status::Unreadable);
-    EXPECT_EQ(read.failure.reason, Reason::NoAccess);
+    EXPECT_EQ(ReasonAsAUser(path("profile.bin")), int(Reason::NoAccess));
 }
 
 TEST_F(Files, FilesWrittenTogetherAreAllReplacedOrNoneIs) {
