@@ -120,7 +120,9 @@ void CMainWnd::initWindow() {
 
 void CMainWnd::InitMainWindow() {
     const DataPaths& paths = m_setup.paths;
-    m_device = ReadDeviceDescription(paths.deviceIniFile());
+    const DeviceDescriptionFile description = LoadDeviceDescription(paths.deviceIniFile());
+    m_device = description.values;
+    m_loadProblems.NoteDeviceDescription(paths.deviceIniFile(), description);
     LoadDefaultProfile(paths.defaultProfileFile(), m_state.default_profile, m_device.sensor);
 
     // Beside the executable, as shipped, else in the skin.
@@ -150,6 +152,9 @@ void CMainWnd::InitMainWindow() {
     LoadSettings();
     StartDeviceLink();
     ShowDeviceLabel();
+    // Asked once the window runs, so that the start is not held up by a modal box.
+    if (!m_loadProblems.empty())
+        QTimer::singleShot(0, this, [this] { m_loadProblems.Report(this); });
 }
 
 void CMainWnd::BindControls() {
@@ -202,7 +207,8 @@ QString CMainWnd::DeviceLabelText() const {
 }
 
 void CMainWnd::LoadSettings() {
-    LoadSettingsFiles(m_setup.paths, m_state, m_device.sensor, LanguageTexts());
+    m_loadProblems.settings =
+        LoadSettingsFiles(m_setup.paths, m_state, m_device.sensor, LanguageTexts());
     m_rules->NoteApplied(); // Data.bin names the profile just loaded
     m_changes.Forget(m_state.profiles);
     m_profileBar.Fill();
@@ -294,8 +300,7 @@ void CMainWnd::SetBusy(bool busy) {
 }
 
 void CMainWnd::ApplyFinished(const ApplyWorker::Done& done) {
-    SaveSelection(m_setup.paths, m_state);
-    clicksmith::SaveProfileList(m_setup.paths, m_state);
+    SaveSelectionAndProfileList(m_setup.paths, m_state);
     m_rules->NoteApplied();
     if (m_pendingApplies > 0)
         --m_pendingApplies;

@@ -4,6 +4,7 @@
 // settings and the device link, lives in the tray when hidden, and routes the window messages
 // and the pop-up menu commands of the whole program.
 
+#include "app/load_problems.h"
 #include "app/page.h"
 #include "app/profile_bar.h"
 #include "app/profile_rules.h"
@@ -188,6 +189,7 @@ private:
     bool m_noDeviceMessageOpen = false;
     bool m_applyFailureOpen = false; // one box however many applies end meanwhile
     int m_pendingApplies = 0;
+    LoadProblems m_loadProblems; // told to the user once the event loop runs
 };
 
 } // namespace clicksmith

@@ -22,13 +22,15 @@ bool ProfileBarRules::SaveList() {
     return !m_saveFailed;
 }
 
-void ProfileBarRules::SaveSelectionAs(int index) {
-    // Data.bin is written from the state; the live selection is put back right after.
+void ProfileBarRules::SaveListAndSelectionAs(int index) {
+    // Data.bin is written from the state; the live selection is put back right after. Both
+    // files or neither: a selection saved without its list would name another profile.
     const int live = m_state.active_profile_index;
     m_state.active_profile_index = index;
-    SaveSelection(m_paths, m_state);
+    m_saveFailed = !SaveSelectionAndProfileList(m_paths, m_state);
     m_state.active_profile_index = live;
-    m_savedSelection = index;
+    if (!m_saveFailed)
+        m_savedSelection = index;
 }
 
 bool ProfileBarRules::SwitchProfile(int index) {
@@ -80,7 +82,6 @@ std::optional<int> ProfileBarRules::DeleteProfile(int index) {
     if (count < 2 || index < 0 || index >= count)
         return std::nullopt;
     m_state.profiles.erase(m_state.profiles.begin() + index);
-    SaveList();
 
     // Data.bin names the applied profile by its place in the list, which has just moved.
     const int remaining = count - 1;
@@ -89,7 +90,9 @@ std::optional<int> ProfileBarRules::DeleteProfile(int index) {
         --saved;
     saved = std::clamp(saved, 0, remaining - 1);
     if (saved != m_savedSelection)
-        SaveSelectionAs(saved);
+        SaveListAndSelectionAs(saved);
+    else
+        SaveList();
 
     const int select = std::min(index, remaining - 1);
     // The list moved under the active index: make sure the page shows the new record there.

@@ -66,7 +66,7 @@ public:
 
 private:
     bool SaveList();
-    void SaveSelectionAs(int index);
+    void SaveListAndSelectionAs(int index);
 
     ConfigurationState& m_state;
     DataPaths m_paths;

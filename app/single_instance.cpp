@@ -25,9 +25,22 @@ constexpr char kSocketName[] = "instance.sock";
 constexpr qint64 kMaxRequest = 16; // "1037\n" and a little room
 constexpr QByteArrayView kAnswer = "ok\n";
 
+// Ours, a folder, and no one else may add or remove names in it.
+bool IsPrivateFolder(const QString& folder) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid() && (st.st_mode & 022) == 0;
+}
+
 // The folder must be ours alone: the socket in it accepts requests from whoever can reach it.
 bool PrepareFolder(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
+    // The parents of the fallback folder are the user's own cache folders.
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent)) {
+        qCWarning(lcShell) << "cannot create" << parent;
+        return false;
+    }
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         qCWarning(lcShell) << "cannot create" << folder << ":" << strerror(errno);
         return false;
@@ -57,9 +70,14 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::DefaultFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime))
         return QDir(runtime).filePath(QStringLiteral("clicksmith"));
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("clicksmith-%1").arg(::getuid()));
+    // Not the shared temporary folder: there anyone could create our folder before us and so
+    // switch the rule off. Under the user's own cache folder no one else can.
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
+        cache = QDir(QDir::homePath()).filePath(QStringLiteral(".cache"));
+    return QDir(cache).filePath(QStringLiteral("clicksmith/instance"));
 }
 
 QString SingleInstance::socketPath() const {

@@ -1,9 +1,9 @@
 #pragma once
 
 // One utility per user: the first start holds a lock in a private folder of the user's runtime
-// directory and listens on a local socket beside it; a second start sends the running one its
-// request (1037: show yourself), waits for the answer and ends. A lock left by a crashed
-// instance is taken over.
+// directory (else of the user's cache folder) and listens on a local socket beside it; a second
+// start sends the running one its request (1037: show yourself), waits for the answer and ends. A
+// lock left by a crashed instance is taken over.
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -22,7 +22,9 @@ public:
     explicit SingleInstance(QString folder = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // $XDG_RUNTIME_DIR/clicksmith, else a folder of the user's own in the temporary folder.
+    // $XDG_RUNTIME_DIR/clicksmith when that folder is the user's alone, else
+    // $XDG_CACHE_HOME/clicksmith/instance (~/.cache by default): never a folder that another
+    // user could create first.
     static QString DefaultFolder();
 
     enum class Role { First, Second };

@@ -3,7 +3,10 @@
 // The model-specific values of Data.ini: ids, sensor, lift-off support and codes, the fixed
 // button codes, the scrambling key and the expected firmware version. Read once, never written.
 
+#include "file_io.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -41,5 +44,22 @@ struct DeviceDescription {
 // string is "", a missing integer -1, hexadecimal and list values parsed field by field up to
 // the first field that does not match. A missing file gives every default.
 DeviceDescription ReadDeviceDescription(const QString& path);
+
+// The same values, and what is wrong with the file: whether it could be read at all, lines that
+// are no INI, and values that are not numbers of their key's form ("line 3: VID=zzzz is not a
+// hexadecimal number of up to 4 digits"). The values are those ReadDeviceDescription gives, so
+// a caller that goes on with them behaves as before.
+struct DeviceDescriptionFile {
+    DeviceDescription values;
+    FileContents::Status status = FileContents::Status::Missing;
+    ReadFailure failure;  // when the file exists but cannot be read
+    QStringList problems; // one line each, with its line number and key
+
+    bool isClean() const { return status != FileContents::Status::Unreadable && problems.empty(); }
+    // The failure or the problems as lines of text; empty when clean.
+    QStringList describe() const;
+};
+DeviceDescriptionFile LoadDeviceDescription(const QString& path);
+DeviceDescriptionFile ParseDeviceDescription(const QByteArray& bytes);
 
 } // namespace clicksmith

@@ -2,8 +2,9 @@
 
 #include "log.h"
 
-#include <QFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace clicksmith {
 
@@ -46,19 +47,25 @@ bool IsHexDigit(QChar c, uint32_t& digit) {
     return true;
 }
 
+bool HasControlCharacters(QStringView line) {
+    return std::any_of(line.begin(), line.end(),
+                       [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+}
+
 } // namespace
 
-IniFile IniFile::Load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcConfig) << "no device description at" << path << ":" << file.errorString();
-        return {};
+IniFile IniFile::Load(const QString& path, FileContents* outcome) {
+    FileContents read = ReadWholeFile(path, kMaxFileBytes);
+    if (read.status == FileContents::Status::Missing)
+        qCDebug(lcConfig) << "no file at" << path;
+    else if (read.isUnreadable())
+        qCWarning(lcConfig).noquote() << path << read.failure.describe();
+    IniFile ini = read.isRead() ? Parse(read.bytes) : IniFile();
+    if (outcome) {
+        read.bytes.clear();
+        *outcome = std::move(read);
     }
-    const QByteArray bytes = file.read(kMaxFileBytes);
-    if (!file.atEnd())
-        qCWarning(lcConfig) << path << "is longer than" << kMaxFileBytes
-                            << "bytes; only its beginning is read";
-    return Parse(bytes);
+    return ini;
 }
 
 IniFile IniFile::Parse(const QByteArray& bytes) {
@@ -67,26 +74,50 @@ IniFile IniFile::Parse(const QByteArray& bytes) {
     QString section;
     bool inSection = false;
     qsizetype start = 0;
+    int number = 0;
+    const auto problem = [&](const char* what) {
+        ini.problems_ << QStringLiteral("line %1: %2").arg(number).arg(QLatin1String(what));
+    };
     while (start <= text.size()) {
         qsizetype end = start;
         while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
             ++end;
+        // "\r\n" ends one line, not two.
+        const bool crLf =
+            start > 0 && start < text.size() && text[start - 1] == u'\r' && text[start] == u'\n';
+        if (!crLf)
+            ++number;
         const QStringView line = QStringView(text).mid(start, end - start).trimmed();
         start = end + 1;
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#')
             continue;
+        // A value may hold any character (a password's key bytes); names and sections may not.
+        const qsizetype equals = line.indexOf(u'=');
+        if (HasControlCharacters(equals < 0 ? line : line.left(equals))) {
+            problem("holds control characters; this is not a text file");
+            continue;
+        }
         if (line.front() == u'[') {
             const qsizetype close = line.indexOf(u']');
+            if (close < 0)
+                problem("a section name without its closing ]");
             section = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed().toString();
             inSection = true;
             continue;
         }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!inSection || equals <= 0)
+        if (equals <= 0) {
+            problem(equals < 0 ? "neither a [section], a key=value nor a comment"
+                               : "a value without a key");
             continue;
+        }
+        if (!inSection) {
+            problem("a key outside any [section]");
+            continue;
+        }
         const QString lookup = LookupKey(section, line.left(equals));
         if (!ini.values_.contains(lookup)) // the first occurrence of a key wins
-            ini.values_.insert(lookup, Unquoted(line.mid(equals + 1).trimmed()).toString());
+            ini.values_.insert(lookup,
+                               {Unquoted(line.mid(equals + 1).trimmed()).toString(), number});
     }
     return ini;
 }
@@ -95,16 +126,22 @@ bool IniFile::contains(QStringView section, QStringView key) const {
     return values_.contains(LookupKey(section, key));
 }
 
+int IniFile::line(QStringView section, QStringView key) const {
+    const auto it = values_.constFind(LookupKey(section, key));
+    return it == values_.cend() ? 0 : it->line;
+}
+
 QString IniFile::string(QStringView section, QStringView key, const QString& fallback) const {
     const auto it = values_.constFind(LookupKey(section, key));
     if (it == values_.cend())
         return fallback;
+    const QString& value = it->value;
     qsizetype units = kStringBufferChars - 1;
-    if (it->size() <= units)
-        return *it;
-    if (it->at(units - 1).isHighSurrogate())
+    if (value.size() <= units)
+        return value;
+    if (value.at(units - 1).isHighSurrogate())
         --units;
-    return it->left(units);
+    return value.left(units);
 }
 
 int32_t IniFile::integer(QStringView section, QStringView key, int32_t fallback) const {
@@ -112,7 +149,7 @@ int32_t IniFile::integer(QStringView section, QStringView key, int32_t fallback)
     if (it == values_.cend())
         return fallback;
     uint32_t value = 0;
-    FieldScanner scanner(*it);
+    FieldScanner scanner(it->value);
     if (!scanner.decimal(value))
         return 0;
     return static_cast<int32_t>(value);
@@ -162,6 +199,11 @@ bool FieldScanner::number(uint32_t& out, uint32_t radix, int maxDigits) {
     }
     out = negative ? 0u - value : value;
     return true;
+}
+
+bool FieldScanner::atEnd() {
+    skipSpace();
+    return pos_ == text_.size();
 }
 
 bool FieldScanner::separator(QChar c) {

@@ -10,10 +10,15 @@
 //   section, the first one counts.
 // - The file is UTF-8 (a BOM is skipped); a file that is not valid UTF-8 is read as Latin-1, so
 //   every byte becomes the character of the same number. UTF-16 with a BOM is read too.
-// - Only the first kMaxFileBytes are read, so a huge or endless file cannot stall the reader.
+// - A file larger than kMaxFileBytes, or that is no regular file, is refused before reading.
+// - A line that is neither blank, a comment, a [section] nor a key=value inside a section, or
+//   that holds control characters outside a value, is a syntax problem, reported with its line.
+
+#include "file_io.h"
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
@@ -22,17 +27,22 @@ namespace clicksmith {
 
 class IniFile {
 public:
-    static constexpr qint64 kMaxFileBytes = 1 << 20;
+    static constexpr qint64 kMaxFileBytes = kMaxTextFileBytes;
     // A string value is read into a buffer of this many characters, the terminating zero included.
     static constexpr int kStringBufferChars = 4096;
 
     IniFile() = default;
 
     // An absent or unreadable file gives an empty IniFile: every lookup then gives its default.
-    static IniFile Load(const QString& path);
+    // `outcome`, when given, says which (its bytes are left empty).
+    static IniFile Load(const QString& path, FileContents* outcome = nullptr);
     static IniFile Parse(const QByteArray& bytes);
 
     bool contains(QStringView section, QStringView key) const;
+    // The 1-based line of the key; 0 when absent.
+    int line(QStringView section, QStringView key) const;
+    // "line 3: ..." for each line that is not blank, a comment, a section or a key=value.
+    const QStringList& syntaxProblems() const { return problems_; }
 
     // The value, cut to kStringBufferChars - 1 characters; `fallback` when the key is absent.
     QString string(QStringView section, QStringView key, const QString& fallback = {}) const;
@@ -44,8 +54,13 @@ public:
     int32_t integer(QStringView section, QStringView key, int32_t fallback = -1) const;
 
 private:
+    struct Entry {
+        QString value;
+        int line = 0;
+    };
     // Case-folded section name + '\n' + case-folded key name.
-    QHash<QString, QString> values_;
+    QHash<QString, Entry> values_;
+    QStringList problems_;
 };
 
 // Field-by-field parsing of a value, in the manner of sscanf: each field skips leading
@@ -64,6 +79,9 @@ public:
 
     // The separator character, with optional whitespace before and after.
     bool separator(QChar c);
+
+    // True when nothing but whitespace is left.
+    bool atEnd();
 
 private:
     void skipSpace();

@@ -3,6 +3,7 @@
 // Reading and writing files that are plain concatenations of fixed-size records. Every file is
 // written whole and atomically by one writer at a time; a failed write keeps the previous file.
 
+#include "file_io.h"
 #include "record_list.h"
 
 #include <QByteArray>
@@ -16,14 +17,9 @@
 
 namespace clicksmith {
 
-// The whole file, or nothing when it cannot be opened or read.
+// The whole file (at most kMaxRecordFileBytes), or nothing when it is missing or cannot be read
+// (logged); ReadWholeFile tells the two apart.
 std::optional<QByteArray> ReadFileBytes(const QString& path);
-
-// Creates the file's folder when missing, then writes through a QSaveFile under a process-wide
-// lock. `body` returns false to abandon the write. Logs and returns false on any failure.
-bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& body);
-
-bool WriteAll(QIODevice& out, const void* data, qint64 size);
 
 // Splits `bytes` into whole records. A trailing partial record is dropped (and logged against
 // `source`), never appended half-filled. Returns the number of bytes dropped.
@@ -38,7 +34,7 @@ bool WriteRecords(QIODevice& out, const RecordList<Record>& list) {
     return true;
 }
 
-// Loads every whole record of `path` into `out`. False when the file cannot be opened.
+// Loads every whole record of `path` into `out`. False when the file is missing or unreadable.
 template <class Record>
 bool LoadRecordFile(const QString& path, RecordList<Record>& out) {
     const auto bytes = ReadFileBytes(path);

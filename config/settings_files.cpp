@@ -27,15 +27,36 @@ void KeepDamagedCopy(const QString& path) {
         qCWarning(lcConfig) << "cannot keep a copy of the damaged file" << path << "as" << copy;
 }
 
+// Reads `path` for the start-up load. A file that exists but cannot be read goes into
+// `problems` and, when repairing, is protected from the writers until the user decides.
+FileContents ReadSettingsFile(const QString& path, LoadMode mode,
+                              std::vector<FileProblem>& problems) {
+    FileContents read = ReadWholeFile(path, kMaxRecordFileBytes);
+    if (read.isUnreadable()) {
+        qCWarning(lcConfig).noquote() << path << read.failure.describe() << "; it is left as it is";
+        problems.push_back({path, read.failure});
+        if (mode == LoadMode::Repair)
+            ProtectFromReplacing(path);
+    }
+    return read;
+}
+
 template <class Record>
-bool LoadSettingsRecords(const QString& path, RecordList<Record>& out,
-                         LoadMode mode = LoadMode::Repair) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes)
+bool LoadSettingsRecords(const QString& path, RecordList<Record>& out, LoadMode mode,
+                         std::vector<FileProblem>& problems) {
+    const FileContents read = ReadSettingsFile(path, mode, problems);
+    if (!read.isRead())
         return false;
-    if (AppendRecords(*bytes, out, path) > 0 && mode == LoadMode::Repair)
+    if (AppendRecords(read.bytes, out, path) > 0 && mode == LoadMode::Repair)
         KeepDamagedCopy(path);
     return true;
+}
+
+template <class Record>
+bool LoadLibrary(const QString& path, RecordList<Record>& out) {
+    out.clear();
+    std::vector<FileProblem> problems;
+    return LoadSettingsRecords(path, out, LoadMode::Repair, problems);
 }
 
 void AppendFirstProfile(ConfigurationState& state, int sensor, const TextLookup& texts) {
@@ -48,11 +69,23 @@ void AppendFirstProfile(ConfigurationState& state, int sensor, const TextLookup&
     state.profiles.push_back(std::move(record));
 }
 
-bool WriteSettingsFile(const DataPaths& paths, const QString& path,
-                       const std::function<bool(QIODevice&)>& body) {
+PendingWrite SelectionWrite(const DataPaths& paths, const ConfigurationState& state) {
+    const SelectionRecord selection{state.active_profile_index, state.selection_reserved};
+    return {paths.selectionFile(), [selection](QIODevice& out) {
+                return WriteAll(out, &selection, sizeof selection);
+            }};
+}
+
+PendingWrite ProfileListWrite(const DataPaths& paths, const ConfigurationState& state) {
+    return {paths.profileFile(), [&state](QIODevice& out) {
+                return WriteRecords(out, state.profiles);
+            }};
+}
+
+bool WriteSettingsFiles(const DataPaths& paths, const std::vector<PendingWrite>& files) {
     if (!EnsureDataFolder(paths.settingsFolder()))
         return false;
-    return WriteFileAtomically(path, body);
+    return WriteFilesTogether(files);
 }
 
 } // namespace
@@ -84,15 +117,28 @@ bool EnsureDataFolder(const QString& folder) {
 }
 
 bool SaveSelection(const DataPaths& paths, const ConfigurationState& state) {
-    const SelectionRecord selection{state.active_profile_index, state.selection_reserved};
-    return WriteSettingsFile(paths, paths.selectionFile(), [&](QIODevice& out) {
-        return WriteAll(out, &selection, sizeof selection);
-    });
+    return WriteSettingsFiles(paths, {SelectionWrite(paths, state)});
 }
 
 bool SaveProfileList(const DataPaths& paths, const ConfigurationState& state) {
-    return WriteSettingsFile(paths, paths.profileFile(),
-                             [&](QIODevice& out) { return WriteRecords(out, state.profiles); });
+    return WriteSettingsFiles(paths, {ProfileListWrite(paths, state)});
+}
+
+bool SaveSelectionAndProfileList(const DataPaths& paths, const ConfigurationState& state) {
+    // The list first: should the selection's rename fail, the list is put back.
+    return WriteSettingsFiles(paths,
+                              {ProfileListWrite(paths, state), SelectionWrite(paths, state)});
+}
+
+void ReadSelection(const QByteArray& bytes, ConfigurationState& state, const QString& source) {
+    SelectionRecord selection{state.active_profile_index, state.selection_reserved};
+    std::memcpy(&selection, bytes.constData(),
+                std::min<size_t>(sizeof selection, size_t(bytes.size())));
+    if (bytes.size() != qsizetype(sizeof selection))
+        qCWarning(lcConfig) << source << "holds" << bytes.size() << "bytes instead of"
+                            << sizeof selection;
+    state.active_profile_index = selection.active_profile_index;
+    state.selection_reserved = selection.reserved;
 }
 
 bool CreateFirstProfile(const DataPaths& paths, ConfigurationState& state, int sensor,
@@ -103,9 +149,9 @@ bool CreateFirstProfile(const DataPaths& paths, ConfigurationState& state, int s
 
 bool LoadDefaultProfile(const QString& path, ProfileRecord& out, int sensor) {
     std::memset(&out, 0, sizeof out);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.read(qint64(sizeof out) + 1);
+    const FileContents read = ReadWholeFile(path, kMaxRecordFileBytes);
+    if (read.isRead()) {
+        const QByteArray& bytes = read.bytes;
         if (bytes.size() >= qint64(sizeof out)) {
             if (bytes.size() > qint64(sizeof out))
                 qCWarning(lcConfig) << path << "is longer than one profile; the rest is ignored";
@@ -114,6 +160,9 @@ bool LoadDefaultProfile(const QString& path, ProfileRecord& out, int sensor) {
         }
         qCWarning(lcConfig) << path << "holds" << bytes.size() << "bytes, not a whole profile of"
                             << sizeof out << "; the built-in defaults stand in for it";
+    } else if (read.isUnreadable()) {
+        qCWarning(lcConfig).noquote()
+            << path << read.failure.describe() << "; the built-in defaults stand in for it";
     } else {
         qCWarning(lcConfig) << "no default profile at" << path
                             << "; the built-in defaults stand in for it";
@@ -123,40 +172,36 @@ bool LoadDefaultProfile(const QString& path, ProfileRecord& out, int sensor) {
 }
 
 bool LoadMacroLibrary(const QString& path, MacroLibrary& out) {
-    out.clear();
-    return LoadSettingsRecords(path, out);
+    return LoadLibrary(path, out);
 }
 
 bool LoadGunLibrary(const QString& path, GunLibrary& out) {
-    out.clear();
-    return LoadSettingsRecords(path, out);
+    return LoadLibrary(path, out);
 }
 
-void LoadSettingsFiles(const DataPaths& paths, ConfigurationState& state, int sensor,
-                       const TextLookup& texts, LoadMode mode) {
+std::vector<FileProblem> LoadSettingsFiles(const DataPaths& paths, ConfigurationState& state,
+                                           int sensor, const TextLookup& texts, LoadMode mode) {
     const bool repair = mode == LoadMode::Repair;
+    std::vector<FileProblem> problems;
     state.profiles.clear();
     state.macros.clear();
     state.guns.clear();
 
-    if (const auto bytes = ReadFileBytes(paths.selectionFile())) {
-        SelectionRecord selection{state.active_profile_index, state.selection_reserved};
-        std::memcpy(&selection, bytes->constData(),
-                    std::min<size_t>(sizeof selection, size_t(bytes->size())));
-        if (bytes->size() != qsizetype(sizeof selection))
-            qCWarning(lcConfig) << paths.selectionFile() << "holds" << bytes->size()
-                                << "bytes instead of" << sizeof selection;
-        state.active_profile_index = selection.active_profile_index;
-        state.selection_reserved = selection.reserved;
+    const FileContents selection = ReadSettingsFile(paths.selectionFile(), mode, problems);
+    if (selection.isRead()) {
+        ReadSelection(selection.bytes, state, paths.selectionFile());
     } else {
         state.active_profile_index = 0;
         state.selection_reserved = 0;
-        if (repair)
+        if (repair && !selection.isUnreadable())
             SaveSelection(paths, state);
     }
 
-    if (!LoadSettingsRecords(paths.profileFile(), state.profiles, mode) || state.profiles.empty()) {
-        if (repair)
+    const size_t before = problems.size();
+    if (!LoadSettingsRecords(paths.profileFile(), state.profiles, mode, problems) ||
+        state.profiles.empty()) {
+        // Only a missing or empty list is created over; an unreadable one stays as it is.
+        if (repair && problems.size() == before)
             CreateFirstProfile(paths, state, sensor, texts);
         else
             AppendFirstProfile(state, sensor, texts);
@@ -169,10 +214,11 @@ void LoadSettingsFiles(const DataPaths& paths, ConfigurationState& state, int se
         state.active_profile_index = 0;
     }
 
-    LoadSettingsRecords(paths.macroFile(), state.macros, mode);
-    LoadSettingsRecords(paths.gunFile(), state.guns, mode);
+    LoadSettingsRecords(paths.macroFile(), state.macros, mode, problems);
+    LoadSettingsRecords(paths.gunFile(), state.guns, mode, problems);
 
     state.applied_snapshot = *state.active();
+    return problems;
 }
 
 } // namespace clicksmith

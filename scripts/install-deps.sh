@@ -10,6 +10,8 @@ packages=(
     xdotool libxtst-dev libglib2.0-dev gsettings-desktop-schemas xkb-data libxcb1-dev
     qemu-system-x86 busybox-static cpio linux-image-amd64
 )
+# `install-deps.sh fuzz`: what the fuzz build needs besides (clang and its libFuzzer runtime).
+[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,7 +4,10 @@
 
 #include "args.h"
 
+#include "config/device_description.h"
+#include "config/file_io.h"
 #include "config/paths.h"
+#include "config/settings_files.h"
 
 #include <QTextStream>
 
@@ -37,8 +40,19 @@ struct Ctl {
         err << "clicksmithctl: " << path << ": " << message << "\n";
         return kExitBadFile;
     }
+    // Why `path` could not be read ("no such file" when it is missing), as a file error.
+    int unreadable(const QString& path, const FileContents& read) {
+        return badFile(path, read.isUnreadable() ? read.failure.describe()
+                                                 : QStringLiteral("no such file"));
+    }
     // The GUI's folders, with the global options in their place where given.
     DataPaths paths() const;
+    // Data.ini into `description`: kExitOk, or kExitBadFile after naming each problem with its line. A
+    // missing Data.ini is an error only when --device-ini names it; the installed one may be
+    // absent, and its defaults serve as they serve the GUI.
+    int deviceDescription(DeviceDescription& description);
+    // The start-up load; kExitBadFile after naming each settings file that cannot be read.
+    int loadSettings(const DataPaths& paths, ConfigurationState& state, int sensor, LoadMode mode);
     // Anything left over after a command took its arguments is a usage error.
     bool leftovers(int positionalExpected);
 };

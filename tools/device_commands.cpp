@@ -105,9 +105,14 @@ int RunApply(Ctl& ctl) {
         return kExitUsage;
 
     const DataPaths paths = ctl.paths();
-    const DeviceDescription description = ReadDeviceDescription(paths.deviceIniFile());
+    DeviceDescription description;
+    if (const int code = ctl.deviceDescription(description); code != kExitOk)
+        return code;
     ConfigurationState state;
-    LoadSettingsFiles(paths, state, description.sensor, BuiltInTexts());
+    // A settings file that cannot be read ends the command before anything reaches the mouse.
+    if (const int code = ctl.loadSettings(paths, state, description.sensor, LoadMode::Repair);
+        code != kExitOk)
+        return code;
     if (profileArg) {
         const auto index = FindProfile(state, *profileArg);
         if (!index)
@@ -146,7 +151,7 @@ int RunApply(Ctl& ctl) {
     if (progress)
         ctl.err << "\r\033[K" << Qt::flush;
 
-    const bool saved = SaveSelection(paths, state) && SaveProfileList(paths, state);
+    const bool saved = SaveSelectionAndProfileList(paths, state);
     const QString name = ReadName(state.active()->name);
     if (!connected) {
         ctl.err << "clicksmithctl: no device: " << DeviceName(ctl) << " is not connected"
@@ -174,8 +179,9 @@ int RunApply(Ctl& ctl) {
 int RunInfo(Ctl& ctl) {
     if (ctl.leftovers(0))
         return kExitUsage;
-    const DataPaths paths = ctl.paths();
-    const DeviceDescription description = ReadDeviceDescription(paths.deviceIniFile());
+    DeviceDescription description;
+    if (const int code = ctl.deviceDescription(description); code != kExitOk)
+        return code;
     std::unique_ptr<DeviceLibrary> device = LoadDevice(ctl);
     QString featureProblem;
     const bool connected = OpenDevice(*device, description, &featureProblem);
@@ -245,8 +251,9 @@ int RunMonitor(Ctl& ctl) {
     if (!ok || count < 0)
         return ctl.usage(QStringLiteral("--count takes a number of events"));
 
-    const DataPaths paths = ctl.paths();
-    const DeviceDescription description = ReadDeviceDescription(paths.deviceIniFile());
+    DeviceDescription description;
+    if (const int code = ctl.deviceDescription(description); code != kExitOk)
+        return code;
     std::unique_ptr<DeviceLibrary> device = LoadDevice(ctl);
     if (!device->isLoaded())
         return kExitNoDevice;

@@ -3,8 +3,8 @@
 #include "ctl.h"
 #include "record_json.h"
 
+#include "config/file_io.h"
 #include "config/profile_defaults.h"
-#include "config/record_file.h"
 
 #include <QJsonDocument>
 
@@ -67,11 +67,11 @@ int RunDecode(Ctl& ctl) {
     const auto kind = KindFor(ctl, kindName, path);
     if (!kind)
         return kExitUsage;
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes)
-        return ctl.badFile(path, QStringLiteral("cannot read the file"));
+    const FileContents read = ReadWholeFile(path, kMaxRecordFileBytes);
+    if (!read.isRead())
+        return ctl.unreadable(path, read);
     QString error;
-    const auto json = DecodeFile(*bytes, *kind, error);
+    const auto json = DecodeFile(read.bytes, *kind, error);
     if (!json)
         return ctl.badFile(path, error);
     ctl.out << QJsonDocument(*json).toJson(QJsonDocument::Indented);
@@ -84,23 +84,35 @@ int RunEncode(Ctl& ctl) {
         return kExitUsage;
     const QString in = ctl.args.positional().at(0);
     const QString out = ctl.args.positional().at(1);
-    const auto text = ReadFileBytes(in);
-    if (!text)
-        return ctl.badFile(in, QStringLiteral("cannot read the file"));
+    const FileContents text = ReadWholeFile(in, kMaxJsonFileBytes);
+    if (!text.isRead())
+        return ctl.unreadable(in, text);
     QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(*text, &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(text.bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return ctl.badFile(in, QStringLiteral("not JSON at offset %1: %2")
                                    .arg(parseError.offset)
                                    .arg(parseError.errorString()));
     if (!document.isObject())
         return ctl.badFile(in, QStringLiteral("expected a JSON object"));
-    // The kind decode wrote into the JSON serves when --kind does not name one.
-    if (!kindName && document.object().value("kind").isString())
-        kindName = document.object().value("kind").toString();
-    const auto kind = KindFor(ctl, kindName, out);
-    if (!kind)
-        return kExitUsage;
+    // The kind decode wrote into the JSON serves when --kind does not name one; a kind the JSON
+    // gets wrong is the file's fault.
+    const QJsonValue written = document.object().value("kind");
+    std::optional<FileKind> kind;
+    if (!kindName && !written.isUndefined()) {
+        QString error;
+        kind = FileKindOfJson(written, error);
+        if (!kind)
+            return ctl.badFile(in, error);
+    } else if (!kindName && !FileKindOfPath(out)) {
+        return ctl.badFile(in, QStringLiteral("kind: missing, and the name of %1 does not tell it "
+                                              "(give --kind, one of: %2)")
+                                   .arg(out, FileKindNames().join(QStringLiteral(", "))));
+    } else {
+        kind = KindFor(ctl, kindName, out);
+        if (!kind)
+            return kExitUsage;
+    }
     QString error;
     const auto bytes = EncodeFile(document.object(), *kind, error);
     if (!bytes)

@@ -1,9 +1,11 @@
 #include "record_json.h"
 
+#include "config/file_io.h"
 #include "config/names.h"
 #include "config/records.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -484,6 +486,32 @@ std::optional<FileKind> FileKindOfPath(const QString& path) {
     return FileKindByName(fileName.section(QLatin1Char('.'), -1));
 }
 
+namespace {
+
+// A JSON value as the user wrote it, for messages: "bogus" with its quotes, 7, null, an object.
+QString Shown(const QJsonValue& value) {
+    if (value.isUndefined())
+        return QStringLiteral("nothing");
+    if (value.isObject())
+        return QStringLiteral("an object");
+    if (value.isArray())
+        return QStringLiteral("a list");
+    const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    const QString inner = QString::fromUtf8(text.mid(1, text.size() - 2));
+    return inner.size() <= 60 ? inner : inner.left(60) + QStringLiteral("...");
+}
+
+} // namespace
+
+std::optional<FileKind> FileKindOfJson(const QJsonValue& kind, QString& error) {
+    if (kind.isString())
+        if (auto found = FileKindByName(kind.toString()))
+            return found;
+    error = QStringLiteral("kind: %1 is not a kind (one of: %2)")
+                .arg(Shown(kind), FileKindNames().join(QStringLiteral(", ")));
+    return std::nullopt;
+}
+
 std::optional<QJsonObject> DecodeFile(const QByteArray& bytes, const FileKind& kind,
                                       QString& error) {
     const qsizetype size = RecordSize(kind.record);
@@ -510,9 +538,9 @@ std::optional<QJsonObject> DecodeFile(const QByteArray& bytes, const FileKind& k
 
 std::optional<QByteArray> EncodeFile(const QJsonObject& json, const FileKind& kind,
                                      QString& error) {
-    if (json.contains("kind") && json.value("kind").toString() != kind.name) {
-        error = QStringLiteral("kind: the file says \"%1\", expected \"%2\"")
-                    .arg(json.value("kind").toString(), kind.name);
+    if (json.contains("kind") && json.value("kind") != QJsonValue(kind.name)) {
+        error = QStringLiteral("kind: the file says %1, expected \"%2\"")
+                    .arg(Shown(json.value("kind")), kind.name);
         return std::nullopt;
     }
     const QJsonValue value = json.value("records");
@@ -523,23 +551,32 @@ std::optional<QByteArray> EncodeFile(const QJsonObject& json, const FileKind& ki
         return std::nullopt;
     }
     const Layout& layout = LayoutOf(kind.record);
-    QByteArray bytes(records.size() * qsizetype(layout.size), '\0');
+    // One record at a time: the output grows only by records that were checked.
+    QByteArray bytes;
+    std::vector<uint8_t> record(layout.size);
     Decoder decoder;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        auto* record = reinterpret_cast<uint8_t*>(bytes.data()) + size_t(i) * layout.size;
         const QString where = QStringLiteral("records[%1]").arg(i);
+        if (bytes.size() + qint64(layout.size) > kMaxRecordFileBytes) {
+            error =
+                where +
+                QStringLiteral(": the file would be larger than %1 bytes").arg(kMaxRecordFileBytes);
+            return std::nullopt;
+        }
         if (!records.at(i).isObject()) {
             error = where + QStringLiteral(": expected an object");
             return std::nullopt;
         }
-        if (!decoder.record(records.at(i).toObject(), layout, where, record)) {
+        std::fill(record.begin(), record.end(), uint8_t(0));
+        if (!decoder.record(records.at(i).toObject(), layout, where, record.data())) {
             error = decoder.error;
             return std::nullopt;
         }
-        if (const QString count = CountError(kind.record, record); !count.isEmpty()) {
+        if (const QString count = CountError(kind.record, record.data()); !count.isEmpty()) {
             error = where + QStringLiteral(": ") + count;
             return std::nullopt;
         }
+        bytes.append(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
     }
     return bytes;
 }

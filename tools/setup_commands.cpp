@@ -15,14 +15,37 @@ DataPaths Ctl::paths() const {
                      deviceIni.value_or(found.deviceIniFile()));
 }
 
+int Ctl::deviceDescription(DeviceDescription& description) {
+    const QString path = paths().deviceIniFile();
+    const DeviceDescriptionFile file = LoadDeviceDescription(path);
+    description = file.values;
+    if (file.status == FileContents::Status::Missing)
+        return deviceIni ? badFile(path, QStringLiteral("no such file")) : int(kExitOk);
+    for (const QString& problem : file.describe())
+        badFile(path, problem);
+    return file.isClean() ? kExitOk : kExitBadFile;
+}
+
+int Ctl::loadSettings(const DataPaths& paths, ConfigurationState& state, int sensor,
+                      LoadMode mode) {
+    const auto problems = LoadSettingsFiles(paths, state, sensor, BuiltInTexts(), mode);
+    for (const FileProblem& problem : problems)
+        badFile(problem.path, problem.failure.describe() + QStringLiteral("; it is left as it is"));
+    return problems.empty() ? kExitOk : kExitBadFile;
+}
+
 int RunProfiles(Ctl& ctl) {
     if (ctl.leftovers(0))
         return kExitUsage;
     const DataPaths paths = ctl.paths();
-    const DeviceDescription device = ReadDeviceDescription(paths.deviceIniFile());
+    DeviceDescription device;
+    if (const int code = ctl.deviceDescription(device); code != kExitOk)
+        return code;
     ConfigurationState state;
     // Listing must not create or repair anything in the settings folder.
-    LoadSettingsFiles(paths, state, device.sensor, BuiltInTexts(), LoadMode::ReadOnly);
+    if (const int code = ctl.loadSettings(paths, state, device.sensor, LoadMode::ReadOnly);
+        code != kExitOk)
+        return code;
     for (size_t i = 0; i < state.profiles.size(); ++i) {
         const bool active = int(i) == state.active_profile_index;
         ctl.out << (active ? "* " : "  ") << i << "  " << ReadName(state.profiles[i]->name) << "\n";
@@ -33,8 +56,9 @@ int RunProfiles(Ctl& ctl) {
 int RunUdevRule(Ctl& ctl) {
     if (ctl.leftovers(0))
         return kExitUsage;
-    const DataPaths paths = ctl.paths();
-    const DeviceDescription device = ReadDeviceDescription(paths.deviceIniFile());
+    DeviceDescription device;
+    if (const int code = ctl.deviceDescription(device); code != kExitOk)
+        return code;
     const auto hex4 = [](int id) {
         return QStringLiteral("%1").arg(id & 0xFFFF, 4, 16, QLatin1Char('0'));
     };

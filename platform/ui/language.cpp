@@ -27,14 +27,20 @@ void Language::clear() {
 
 bool Language::load(const QString& path) {
     clear();
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
+    QString why;
+    const auto bytes = Skin::readFile(path, kMaxFileBytes, &why);
+    if (!bytes) {
         m_fileMissing = true;
-        m_error = QStringLiteral("language file '%1' not found; texts show their keys").arg(path);
+        m_error = QStringLiteral("language file %1; texts show their keys").arg(why);
         qCWarning(lcUi).noquote() << m_error;
         return false;
     }
-    QXmlStreamReader xml(&in);
+    return loadData(*bytes, path);
+}
+
+bool Language::loadData(const QByteArray& bytes, const QString& path) {
+    clear();
+    QXmlStreamReader xml(bytes);
     bool inRoot = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)

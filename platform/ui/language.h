@@ -29,6 +29,9 @@ struct LanguageFile {
 class Language {
 public:
     static constexpr const char* kSkinFile = "Language/lan.xml";
+    // Far above any real language file; a larger one, or one that is no regular file, is refused.
+    static constexpr qint64 kMaxFileBytes = qint64(4) << 20;
+
     static constexpr const char* kFolder = "Language";
 
     // Every *.xml of the skin's Language folder that reads as a language file, lan.xml first and
@@ -47,6 +50,8 @@ public:
     // Replaces the texts with those of `path`. False when the file is missing or broken; the
     // entries read before a syntax error are kept. Either failure is logged once.
     bool load(const QString& path);
+    // The same for the file's bytes; `source` names it in the messages.
+    bool loadData(const QByteArray& xml, const QString& source);
     void clear();
 
     // The text of `key`; the key itself when there is none (logged once per key). "" for "".

@@ -5,7 +5,6 @@
 #include "skin.h"
 #include "skin_window.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QXmlStreamReader>
@@ -51,14 +50,25 @@ QRect PopupMenu::place(QSize size, QPoint anchor, int flags, const QRect& screen
     return QRect(QPoint(x, y), size);
 }
 
+bool PopupMenu::check(const QByteArray& xml, QString* error) {
+    PopupMenu menu(nullptr);
+    return menu.buildFrom(&menu, xml, QStringLiteral("menu"), error);
+}
+
 bool PopupMenu::build(QMenu* root, const QString& file, QString* error) {
     const QString path = Skin::filePath(file);
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("menu '%1' not found").arg(path);
+    QString why;
+    const auto bytes = Skin::readFile(path, kMaxFileBytes, &why);
+    if (!bytes) {
+        *error = QStringLiteral("menu %1").arg(why);
         return false;
     }
-    QXmlStreamReader xml(&in);
+    return buildFrom(root, *bytes, path, error);
+}
+
+bool PopupMenu::buildFrom(QMenu* root, const QByteArray& bytes, const QString& path,
+                          QString* error) {
+    QXmlStreamReader xml(bytes);
     QList<QMenu*> stack; // the menu that receives the next element; empty before the root
     while (!xml.atEnd() && !xml.hasError()) {
         const auto token = xml.readNext();

@@ -44,9 +44,16 @@ public:
     // The action of the item `name`, in sub-menus too.
     QAction* item(const QString& name) const;
 
+    // Far above any real menu file; a larger one, or one that is no regular file, is refused.
+    static constexpr qint64 kMaxFileBytes = qint64(256) << 10;
+
+    // Builds a throwaway menu from a menu file's text: false, with *error, when it is broken.
+    static bool check(const QByteArray& xml, QString* error);
+
 private:
     explicit PopupMenu(SkinWindow* owner);
     bool build(QMenu* menu, const QString& file, QString* error);
+    bool buildFrom(QMenu* menu, const QByteArray& bytes, const QString& path, QString* error);
 
     QPointer<SkinWindow> m_owner;
 };

@@ -82,6 +82,32 @@ QString Skin::filePath(const QString& relative) {
     return QDir(currentFolder()).filePath(relative);
 }
 
+std::optional<QByteArray> Skin::readFile(const QString& path, qint64 maxBytes, QString* error) {
+    const QFileInfo info(path);
+    QString why;
+    if (!info.exists())
+        why = QStringLiteral("'%1' not found").arg(path);
+    else if (!info.isFile())
+        why = QStringLiteral("'%1' is not a regular file").arg(path);
+    else if (info.size() > maxBytes)
+        why = QStringLiteral("'%1' is larger than %2 bytes").arg(path).arg(maxBytes);
+    QFile in(path);
+    if (why.isEmpty() && !in.open(QIODevice::ReadOnly))
+        why = QStringLiteral("'%1' cannot be read: %2").arg(path, in.errorString());
+    QByteArray bytes;
+    if (why.isEmpty()) {
+        bytes = in.read(maxBytes + 1);
+        if (bytes.size() > maxBytes)
+            why = QStringLiteral("'%1' is larger than %2 bytes").arg(path).arg(maxBytes);
+    }
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 QWidget* Skin::loadLayout(const QString& file, QWidget* parent, QString* error,
                           DeferredSections* deferred) {
     auto fail = [error](const QString& why) -> QWidget* {

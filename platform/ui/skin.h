@@ -3,8 +3,11 @@
 // The skin folder: layouts (Designer .ui XML, whatever their file name), menus, images and
 // Language/lan.xml. One folder for the whole process, chosen by the shell at start.
 
+#include <QByteArray>
 #include <QLoggingCategory>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -32,6 +35,10 @@ public:
     // The same for a layout held in memory; `origin` names it in the error.
     static QWidget* loadLayoutData(const QByteArray& ui, QWidget* parent, const QString& origin,
                                    QString* error);
+
+    // The whole of a skin file of at most `maxBytes`. A missing file, one that is no regular
+    // file (a FIFO would block the start) and a larger one give nothing, with *error saying why.
+    static std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes, QString* error);
 };
 
 } // namespace clicksmith

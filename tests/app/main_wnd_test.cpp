@@ -3,6 +3,7 @@
 
 #include "shell_test_support.h"
 
+#include "config/file_io.h"
 #include "config/key_tables.h"
 #include "config/names.h"
 #include "performance/dpi_popup.h"
@@ -13,8 +14,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -272,6 +275,59 @@ TEST_F(ShellTest, WhenAccessIsTheCauseTheMessageNamesTheUdevRule) {
     EXPECT_EQ(ModalScript::shown(), before + QStringList{"MsgWnd"});
     EXPECT_EQ(shownText, Language::global().text("apply_no_access_text"));
     EXPECT_TRUE(shownText.contains("udev rule")) << shownText.toStdString();
+}
+
+// The text of the next message box, and the answer it gets.
+std::shared_ptr<QString> AnswerNextBox(int result) {
+    auto text = std::make_shared<QString>();
+    ModalScript::answerNext(ModalAnswer{{},
+                                        [text](SkinWindow& box) {
+                                            if (auto* label = box.findChild<QLabel*>(
+                                                    QLatin1String(names::kLabelString)))
+                                                *text = label->text();
+                                        },
+                                        {},
+                                        result});
+    return text;
+}
+
+TEST_F(ShellTest, AnUnreadableSettingsFileIsNamedAndKeptUntilTheUserLetsItGo) {
+    const QString file = DataFile("profile.bin");
+    const qint64 size = kMaxRecordFileBytes + 1;
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        // Root reads any mode; a file over the size limit exists and cannot be read all the same.
+        ASSERT_TRUE(QDir().mkpath(DataFile("")));
+        QFile big(file);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(size));
+        big.close();
+        const auto shown = AnswerNextBox(answer);
+
+        CMainWnd& window = Start();
+        ASSERT_TRUE(RunUntil([] { return ModalScript::pendingAnswers() == 0; }));
+        EXPECT_TRUE(shown->contains(file)) << shown->toStdString();
+        EXPECT_TRUE(shown->contains(Language::global().text("read_too_large_text")));
+        EXPECT_EQ(window.state().profiles.size(), 1u) << "works on with a default profile";
+
+        QSignalSpy finished(&window, &CMainWnd::applyFinished);
+        Click(window, names::kApplyBtn);
+        ASSERT_TRUE(RunUntil([&] { return finished.size() == 1; }));
+        // Cancel: left alone for the session; OK: the user let the save replace it.
+        EXPECT_EQ(QFileInfo(file).size(), answer ? qint64(sizeof(ProfileRecord)) : size);
+        window_.reset();
+        AllowReplacing(file);
+    }
+}
+
+TEST_F(ShellTest, ADeviceDescriptionWithMistakesIsNamedWithItsLines) {
+    WriteInstall({"VID=zzzz", "Sensor=33a5"});
+    const auto shown = AnswerNextBox(1);
+    CMainWnd& window = Start();
+    ASSERT_TRUE(RunUntil([] { return ModalScript::pendingAnswers() == 0; }));
+    EXPECT_TRUE(shown->contains(dir_.filePath("Data.ini"))) << shown->toStdString();
+    EXPECT_TRUE(shown->contains("line 5: VID=zzzz")) << shown->toStdString();
+    EXPECT_TRUE(shown->contains("line 7: Sensor=33a5")) << shown->toStdString();
+    EXPECT_EQ(window.deviceDescription().vendor_id, 0x04D9) << "the default stands in";
 }
 
 TEST_F(ShellTest, AMouseDpiSwitchUpdatesOnePopupThatClosesTwoSecondsAfterTheLast) {

@@ -188,6 +188,18 @@ TEST_F(ProfileRules, DeletingSelectsTheNeighbourAndSwitchesToIt) {
     }
 }
 
+TEST_F(ProfileRules, ADeletionThatCannotBeSavedLeavesTheSelectionOnDisk) {
+    ProfileBarRules& rules = Start({"A", "B", "C"}, 2);
+    // profile.bin cannot be replaced (as when it could not be read at start).
+    ProtectFromReplacing(paths_.profileFile());
+    ASSERT_TRUE(rules.DeleteProfile(0));
+    AllowReplacing(paths_.profileFile());
+    EXPECT_TRUE(rules.lastSaveFailed());
+    const ConfigurationState loaded = Reload();
+    EXPECT_EQ(Names(loaded), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(loaded.active_profile_index, 2) << "the selection still names C";
+}
+
 TEST_F(ProfileRules, TheLastProfileIsNeverDeleted) {
     ProfileBarRules& rules = Start({"Only"});
     EXPECT_FALSE(rules.DeleteProfile(0));

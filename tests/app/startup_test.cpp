@@ -16,9 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace clicksmith {
 namespace {
@@ -64,6 +67,62 @@ TEST_F(SingleInstanceTest, TheFirstHoldsTheLockInAPrivateFolder) {
 
     SingleInstance second(Folder());
     EXPECT_EQ(second.Acquire(), SingleInstance::Role::Second);
+}
+
+// Sets environment variables for its lifetime (an empty value unsets one).
+class EnvironmentScope {
+public:
+    EnvironmentScope(std::initializer_list<std::pair<const char*, QString>> values) {
+        for (const auto& [name, value] : values) {
+            m_saved.emplace_back(name, qgetenv(name), qEnvironmentVariableIsSet(name));
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, QFile::encodeName(value));
+        }
+    }
+    ~EnvironmentScope() {
+        for (const auto& [name, value, wasSet] : m_saved) {
+            if (wasSet)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::tuple<const char*, QByteArray, bool>> m_saved;
+};
+
+TEST_F(SingleInstanceTest, NoOtherUserCanSwitchTheRuleOffByCreatingTheFolderFirst) {
+    // Another user made the folder a start without a runtime folder once used, and one that
+    // anyone may write serves as the runtime folder.
+    const QString tmp = runtime_.filePath("tmp");
+    const QString squatted = tmp + QStringLiteral("/clicksmith-%1").arg(::getuid());
+    const QString shared = runtime_.filePath("shared");
+    ASSERT_TRUE(QDir().mkpath(squatted));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), 65534, 65534), 0);
+    }
+    const QString cache = runtime_.filePath("home/.cache");
+
+    for (const QString& runtime : {QString(), shared}) {
+        SCOPED_TRACE(runtime.toStdString());
+        EnvironmentScope env{
+            {"XDG_RUNTIME_DIR", runtime}, {"TMPDIR", tmp}, {"XDG_CACHE_HOME", cache}};
+        SingleInstance first;
+        EXPECT_EQ(first.folder(), cache + "/clicksmith/instance");
+        ASSERT_EQ(first.Acquire(), SingleInstance::Role::First);
+        SingleInstance second;
+        EXPECT_EQ(second.Acquire(), SingleInstance::Role::Second) << "the rule holds";
+        ASSERT_TRUE(first.Listen([](int) {}));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(first.folder()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << "no one else reaches the socket";
+        EXPECT_EQ(st.st_uid, ::getuid());
+    }
 }
 
 TEST_F(SingleInstanceTest, ALockLeftByACrashedInstanceIsTakenOver) {

@@ -1,6 +1,8 @@
 #include "config/device_description.h"
 #include "config/ini_reader.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -104,6 +106,60 @@ TEST(DeviceDescriptionFile, GarbageValuesGiveDefinedResults) {
     EXPECT_EQ(ButtonBytes(d, 4), (Bytes5{1, 0, 0xF0, 0, 1}));
 }
 
+TEST(DeviceDescriptionProblems, TheShippedFormsAreCleanAndAMissingFileIsNoProblem) {
+    for (const QString& ini : {kData + "/model.ini", kData + "/../../../app/sim/Data.ini"}) {
+        const DeviceDescriptionFile file = LoadDeviceDescription(ini);
+        EXPECT_EQ(file.status, FileContents::Status::Read) << ini.toStdString();
+        EXPECT_TRUE(file.isClean()) << file.problems.join('\n').toStdString();
+    }
+    const DeviceDescriptionFile missing = LoadDeviceDescription(kData + "/no-such-file.ini");
+    EXPECT_EQ(missing.status, FileContents::Status::Missing);
+    EXPECT_TRUE(missing.isClean());
+    const DeviceDescriptionFile folder = LoadDeviceDescription(kData);
+    EXPECT_EQ(folder.status, FileContents::Status::Unreadable);
+    EXPECT_EQ(folder.describe(), QStringList{"cannot be read: not a regular file (a folder)"});
+}
+
+TEST(DeviceDescriptionProblems, EachValueThatIsNoNumberOfItsFormNamesItsLineAndKey) {
+    const DeviceDescriptionFile file = LoadDeviceDescription(kData + "/garbage_values.ini");
+    const QStringList expected{
+        "line 2: VID=zz04d9 is not a hexadecimal number of up to 4 digits",
+        "line 3: PID= is not a hexadecimal number of up to 4 digits",
+        "line 4: Sensor=abc is not a decimal number",
+        "line 5: Distance= is not a decimal number",
+        "line 10: Ver_H=99999999999999999999 is not a decimal number",
+        "line 11: Ver_L=--5 is not a decimal number",
+        "line 12: Update=0x1 is not a decimal number",
+        "line 6: Distance_Min=g1 is not a hexadecimal number of up to 2 digits",
+        "line 7: Distance_Max=- is not a hexadecimal number of up to 2 digits",
+        "line 8: Distance_Value=,1,2 is not up to 8 decimal numbers separated by commas",
+        "line 15: 2=100,00,00,00,01 is not up to 5 hexadecimal numbers of up to 2 digits "
+        "separated by commas",
+        "line 16: 3=01;00;f0;00;01 is not up to 5 hexadecimal numbers of up to 2 digits "
+        "separated by commas",
+        "line 17: 4= is not up to 5 hexadecimal numbers of up to 2 digits separated by commas",
+    };
+    EXPECT_EQ(file.problems, expected);
+    // The values stay what the tolerant reading gives, so nothing changes for a caller that
+    // goes on with them.
+    EXPECT_EQ(file.values.vendor_id, 0x04D9);
+    EXPECT_EQ(file.values.sensor, 0);
+}
+
+TEST(DeviceDescriptionProblems, LinesThatAreNoIniAreNamed) {
+    const auto problems = [](const QByteArray& text) {
+        return ParseDeviceDescription(text).problems;
+    };
+    EXPECT_EQ(problems("\x7f\x45\x4c\x46\x02\x01\x01\x00"),
+              QStringList{"line 1: holds control characters; this is not a text file"});
+    EXPECT_EQ(problems("[Default]\r\n\r\nVID 04d9\r\n[BUTTON\n=1\n"),
+              (QStringList{"line 3: neither a [section], a key=value nor a comment",
+                           "line 4: a section name without its closing ]",
+                           "line 5: a value without a key"}));
+    EXPECT_EQ(problems("Sensor=3104\n"), QStringList{"line 1: a key outside any [section]"});
+    EXPECT_TRUE(problems("; only a comment\n\n[Default]\nVID=0x04D9\nPID=A09F\n").isEmpty());
+}
+
 TEST_F(IniText, RandomBytesNeverBreakTheReader) {
     std::mt19937 random(1234);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -177,7 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"+5", 5}, IntegerCase{"abc", 0}, IntegerCase{"- 3", 0},
                     IntegerCase{"0x10", 0}, IntegerCase{"2147483647", 2147483647},
                     IntegerCase{"2147483648", INT32_MIN}, IntegerCase{"4294967297", 1},
-                    IntegerCase{"-4294967297", -1}, IntegerCase{"007", 7}));
+                    IntegerCase{"-4294967297", -1}, IntegerCase{"007", 7}),
+    test::NamedBy([](const IntegerCase& c) {
+        return c.value.isNull() ? std::string("Absent")
+                                : "Value" + test::Identifier(c.value.toStdString());
+    }));
 
 TEST(IniFile, NamesIgnoreCaseAndTheFirstKeyWins) {
     const IniFile ini = IniFile::Parse("\xEF\xBB\xBF"
@@ -235,13 +295,15 @@ TEST_P(HexFields, ParseLikeAFormattedScan) {
     EXPECT_EQ(value, GetParam().ok ? GetParam().value : 0xDEAD) << GetParam().text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, HexFields,
-                         testing::Values(HexCase{"f0", 2, true, 0xF0}, HexCase{" F", 2, true, 0xF},
-                                         HexCase{"1ff", 2, true, 0x1F},
-                                         HexCase{"0x1f", 2, true, 0x1F}, HexCase{"0xg", 2, true, 0},
-                                         HexCase{"-1", 2, true, 0xFFFFFFFF},
-                                         HexCase{"g", 2, false, 0}, HexCase{"", 4, false, 0},
-                                         HexCase{"+", 4, false, 0},
-                                         HexCase{"ffffffffff", 0, true, 0xFFFFFFFF}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, HexFields,
+    testing::Values(HexCase{"f0", 2, true, 0xF0}, HexCase{" F", 2, true, 0xF},
+                    HexCase{"1ff", 2, true, 0x1F}, HexCase{"0x1f", 2, true, 0x1F},
+                    HexCase{"0xg", 2, true, 0}, HexCase{"-1", 2, true, 0xFFFFFFFF},
+                    HexCase{"g", 2, false, 0}, HexCase{"", 4, false, 0}, HexCase{"+", 4, false, 0},
+                    HexCase{"ffffffffff", 0, true, 0xFFFFFFFF}),
+    test::NamedBy([](const HexCase& c) {
+        return "Text" + test::Identifier(c.text) + "Digits" + std::to_string(c.maxDigits);
+    }));
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "config/key_tables.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -34,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{231, "key_RWin"}, UsageCase{240, "L_Button"},
                     UsageCase{249, "Scroll_Down"}, UsageCase{0, ""}, UsageCase{3, ""},
                     UsageCase{102, ""}, UsageCase{246, ""}, UsageCase{247, ""}, UsageCase{250, ""},
-                    UsageCase{-1, ""}, UsageCase{256 + 4, ""}));
+                    UsageCase{-1, ""}, UsageCase{256 + 4, ""}),
+    test::NamedBy([](const UsageCase& c) { return "Usage" + std::to_string(c.code); }));
 
 TEST(UsageTextKeys, TheYenSignIsOneCharacter) {
     EXPECT_EQ(UsageTextKey(50).size(), 1);
@@ -170,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DpiCase{12, 3050, "4000"}, DpiCase{4, 3050, "1000"}, DpiCase{13, 3050, "1000"},
                     DpiCase{0, 3050, "1000"}, DpiCase{-1, 3050, "1000"}, DpiCase{17, 5050, ""},
                     DpiCase{10, -1, ""}, DpiCase{INT_MAX, 3325, "214748364700"},
-                    DpiCase{-5, 3104, "-200"}));
+                    DpiCase{-5, 3104, "-200"}),
+    test::NamedBy([](const DpiCase& c) {
+        return "Value" + std::to_string(c.value) + "Sensor" + std::to_string(c.sensor);
+    }));
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "config/names.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -64,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The pair fits when it ends at unit 49 ...
                     FitCase{Repeat(u'a', 47) + kSmiley + "z", Repeat(u'a', 47) + kSmiley},
                     // ... and goes whole when it would straddle the cut.
-                    FitCase{Repeat(u'a', 48) + kSmiley, Repeat(u'a', 48)}));
+                    FitCase{Repeat(u'a', 48) + kSmiley, Repeat(u'a', 48)}),
+    test::NamedBy([](const FitCase& c) { return std::to_string(c.text.size()) + "Units"; }));
 
 struct CompareCase {
     QString a;
@@ -79,15 +82,15 @@ TEST_P(NameComparison, IgnoresCaseBeyondAscii) {
         << GetParam().a.toStdString() << " vs " << GetParam().b.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, NameComparison,
-                         testing::Values(CompareCase{"ÄRGER", "ärger", true},
-                                         CompareCase{"Profile1", "PROFILE1", true},
-                                         CompareCase{"ΣΟΦΙΑ", "σοφια", true},
-                                         CompareCase{QString::fromUtf16(u"\U00010400"),
-                                                     QString::fromUtf16(u"\U00010428"),
-                                                     true}, // Deseret, outside BMP
-                                         CompareCase{"Reload", "Reload_1", false},
-                                         CompareCase{"ä", "a", false}, CompareCase{"", "", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, NameComparison,
+    testing::Values(CompareCase{"ÄRGER", "ärger", true}, CompareCase{"Profile1", "PROFILE1", true},
+                    CompareCase{"ΣΟΦΙΑ", "σοφια", true},
+                    CompareCase{QString::fromUtf16(u"\U00010400"),
+                                QString::fromUtf16(u"\U00010428"), true}, // Deseret, outside BMP
+                    CompareCase{"Reload", "Reload_1", false}, CompareCase{"ä", "a", false},
+                    CompareCase{"", "", true}),
+    test::NamedBy([](const CompareCase& c) { return c.equal ? "Equal" : "Different"; }));
 
 TEST(Names, NameEqualsReadsTheField) {
     NameField field{};
@@ -125,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UniqueCase{Repeat(u'n', 60), {Repeat(u'n', 49)}, Repeat(u'n', 47) + "_1"},
                     UniqueCase{Repeat(u'n', 46) + kSmiley + "x",
                                {Repeat(u'n', 46) + kSmiley + "x"},
-                               Repeat(u'n', 46) + "_1"}));
+                               Repeat(u'n', 46) + "_1"}),
+    test::NamedBy([](const UniqueCase& c) { return std::to_string(c.taken.size()) + "Taken"; }));
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "config/profile_defaults.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -100,14 +102,15 @@ TEST_P(FreshProfileBytes, EveryByteMatchesTheLayout) {
         << "first differing offset for sensor " << GetParam().sensor;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sensors, FreshProfileBytes,
-                         testing::Values(SensorCase{3104, {25, 50, 75, 100, 125, 150, 175, 200}},
-                                         SensorCase{3050, {2, 3, 4, 5, 6, 8, 10, 12}},
-                                         SensorCase{3212, {13, 26, 52, 78, 86, 189, 70, 80}},
-                                         SensorCase{3325, {10, 20, 30, 40, 50, 60, 70, 80}},
-                                         SensorCase{6400, {10, 20, 30, 40, 50, 60, 70, 80}},
-                                         SensorCase{-1, {}}, SensorCase{5050, {}},
-                                         SensorCase{3370, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sensors, FreshProfileBytes,
+    testing::Values(SensorCase{3104, {25, 50, 75, 100, 125, 150, 175, 200}},
+                    SensorCase{3050, {2, 3, 4, 5, 6, 8, 10, 12}},
+                    SensorCase{3212, {13, 26, 52, 78, 86, 189, 70, 80}},
+                    SensorCase{3325, {10, 20, 30, 40, 50, 60, 70, 80}},
+                    SensorCase{6400, {10, 20, 30, 40, 50, 60, 70, 80}}, SensorCase{-1, {}},
+                    SensorCase{5050, {}}, SensorCase{3370, {}}),
+    test::NamedBy([](const SensorCase& c) { return "Sensor" + std::to_string(c.sensor); }));
 
 TEST(FreshProfile, KeyResponseAndStageCountShareTheWordAt312) {
     const auto bytes = InitializedBytes(3104);

@@ -1,5 +1,7 @@
 #include "config/record_file.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -67,11 +69,12 @@ TEST_P(SplitIntoRecords, KeepsWholeRecordsAndDropsThePartialTail) {
                   0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SplitIntoRecords,
-                         testing::Values(SplitCase{0, 0, 0}, SplitCase{1, 0, 1},
-                                         SplitCase{575, 0, 575}, SplitCase{576, 1, 0},
-                                         SplitCase{577, 1, 1}, SplitCase{3 * 576, 3, 0},
-                                         SplitCase{3 * 576 + 575, 3, 575}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SplitIntoRecords,
+    testing::Values(SplitCase{0, 0, 0}, SplitCase{1, 0, 1}, SplitCase{575, 0, 575},
+                    SplitCase{576, 1, 0}, SplitCase{577, 1, 1}, SplitCase{3 * 576, 3, 0},
+                    SplitCase{3 * 576 + 575, 3, 575}),
+    test::NamedBy([](const SplitCase& c) { return std::to_string(c.size) + "Bytes"; }));
 
 TEST(WriteRecords, ReportsADeviceThatFailsPartWay) {
     MacroLibrary list;

@@ -3,6 +3,8 @@
 #include "config/record_file.h"
 #include "config/settings_files.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -165,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectionCase{"index word only", SelectionBytes(1, 9).left(4), 1, 0},
                     SelectionCase{"two bytes", QByteArray("\x02\x00", 2), 2, 0},
                     SelectionCase{"empty file", QByteArray(), 0, 0},
-                    SelectionCase{"longer than 8", SelectionBytes(2, 4) + "junk", 2, 4}));
+                    SelectionCase{"longer than 8", SelectionBytes(2, 4) + "junk", 2, 4}),
+    [](const testing::TestParamInfo<SelectionCase>& c) { return test::Identifier(c.param.what); });
 
 TEST_F(SettingsFolder, AProfileFileWithoutAWholeRecordGetsOneDefaultProfile) {
     for (const qint64 size : {qint64(0), qint64(1000), kProfileSize - 1}) {
@@ -223,6 +226,108 @@ TEST_F(SettingsFolder, AFileInThePlaceOfTheFolderIsLeftAlone) {
     EXPECT_FALSE(SaveSelection(paths_, state_));
     EXPECT_FALSE(SaveProfileList(paths_, state_));
     EXPECT_EQ(ReadFileBytes(paths_.settingsFolder()), QByteArray("user data"));
+}
+
+struct UnreadableCase {
+    const char* name;
+    const char* file;
+    bool folder; // a folder in the file's place; else a file over the size limit
+};
+
+class UnreadableSettings : public SettingsFolder,
+                           public testing::WithParamInterface<UnreadableCase> {
+protected:
+    // Tests run as root, who reads every file whatever its mode: a folder in the file's place and
+    // a file over the size limit are files that exist and cannot be read all the same.
+    void makeUnreadable() {
+        const QString path = file(GetParam().file);
+        QFile::remove(path);
+        if (GetParam().folder) {
+            ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+            return;
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxRecordFileBytes + 1));
+    }
+    void TearDown() override { AllowReplacing(file(GetParam().file)); }
+};
+
+TEST_P(UnreadableSettings, TheFileIsReportedAndNeverReplaced) {
+    put("profile.bin", ProfileBytes({"P1", "P2", "P3"}));
+    put("Data.bin", SelectionBytes(2, 0));
+    put("macro.bin", QByteArray(856, '\x01'));
+    put("gun.bin", QByteArray(576, '\x02'));
+    makeUnreadable();
+    const QString path = file(GetParam().file);
+    const qint64 size = QFileInfo(path).size();
+
+    const auto problems = LoadSettingsFiles(paths_, state_, 3104, texts_);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].path, path);
+    EXPECT_EQ(problems[0].failure.reason,
+              GetParam().folder ? ReadFailure::Reason::NotAFile : ReadFailure::Reason::TooLarge);
+    EXPECT_NE(state_.active(), nullptr) << "the utility works on with defaults in memory";
+    EXPECT_FALSE(QFileInfo::exists(path + ".damaged"));
+
+    // Every save of the session leaves it alone; the readable files are still saved.
+    const bool listBlocked =
+        QString(GetParam().file) == "profile.bin" || QString(GetParam().file) == "Data.bin";
+    EXPECT_EQ(SaveSelectionAndProfileList(paths_, state_), !listBlocked);
+    EXPECT_EQ(SaveRecordFile(paths_.macroFile(), state_.macros),
+              QString(GetParam().file) != "macro.bin");
+    EXPECT_EQ(SaveRecordFile(paths_.gunFile(), state_.guns), QString(GetParam().file) != "gun.bin");
+    EXPECT_EQ(QFileInfo(path).isDir(), GetParam().folder);
+    EXPECT_EQ(QFileInfo(path).size(), size);
+    if (listBlocked) {
+        EXPECT_EQ(bytesOf(QString(GetParam().file) == "Data.bin" ? "profile.bin" : "Data.bin"),
+                  QString(GetParam().file) == "Data.bin" ? ProfileBytes({"P1", "P2", "P3"})
+                                                         : SelectionBytes(2, 0))
+            << "nor is the file saved with it";
+    }
+
+    if (!GetParam().folder) { // the user decided: the next save replaces it
+        AllowReplacing(path);
+        EXPECT_TRUE(SaveSelectionAndProfileList(paths_, state_));
+        EXPECT_TRUE(SaveRecordFile(paths_.macroFile(), state_.macros));
+        EXPECT_TRUE(SaveRecordFile(paths_.gunFile(), state_.guns));
+        EXPECT_LT(QFileInfo(path).size(), size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableSettings,
+    testing::Values(UnreadableCase{"ProfileListTooLarge", "profile.bin", false},
+                    UnreadableCase{"ProfileListIsAFolder", "profile.bin", true},
+                    UnreadableCase{"SelectionTooLarge", "Data.bin", false},
+                    UnreadableCase{"SelectionIsAFolder", "Data.bin", true},
+                    UnreadableCase{"MacrosTooLarge", "macro.bin", false},
+                    UnreadableCase{"GunsIsAFolder", "gun.bin", true}),
+    test::CaseName{});
+
+TEST_F(SettingsFolder, AnUnreadableFileIsOnlyReportedWhenReadingForAListing) {
+    put("profile.bin", ProfileBytes({"P1"}));
+    ASSERT_TRUE(QDir().mkpath(file("Data.bin")));
+    const auto problems = LoadSettingsFiles(paths_, state_, 3104, texts_, LoadMode::ReadOnly);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_FALSE(IsProtectedFromReplacing(file("Data.bin")));
+}
+
+TEST_F(SettingsFolder, TheSelectionIsSavedOnlyWithItsList) {
+    put("profile.bin", ProfileBytes({"P1", "P2"}));
+    put("Data.bin", SelectionBytes(1, 0));
+    load();
+    state_.active_profile_index = 0;
+    // profile.bin cannot be replaced: the selection must not move on its own.
+    QFile::remove(file("profile.bin"));
+    ASSERT_TRUE(QDir().mkpath(file("profile.bin")));
+    EXPECT_FALSE(SaveSelectionAndProfileList(paths_, state_));
+    EXPECT_EQ(bytesOf("Data.bin"), SelectionBytes(1, 0));
+
+    QDir(file("profile.bin")).removeRecursively();
+    EXPECT_TRUE(SaveSelectionAndProfileList(paths_, state_));
+    EXPECT_EQ(bytesOf("Data.bin"), SelectionBytes(0, 0));
+    EXPECT_EQ(QFileInfo(file("profile.bin")).size(), 2 * kProfileSize);
 }
 
 // Lowers the file-size limit for its lifetime, so that writes past it fail as on a full disk.

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"not_a_library", "junk", "cannot load"},
         BrokenCase{"missing_export", "libclicksmith-fake-device-nowrite.so", "lacks WriteUSB"},
         BrokenCase{"other_abi_version", "libclicksmith-fake-device-abi2.so", "ABI version 2"}),
-    [](const ::testing::TestParamInfo<BrokenCase>& c) { return std::string(c.param.what); });
+    [](const ::testing::TestParamInfo<BrokenCase>& c) { return test::Identifier(c.param.what); });
 
 TEST(DeviceLibraryBinding, EveryOperationReachesTheFakePluginWithItsArguments) {
     WarningLog log;

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -267,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"mode_3", 1325, 0x0800, 3, 0, 2, 0, {}, -1},
         EventCase{"other_group", 1325, 0x0900, 1, 0, 2, 0, {}, -1},
         EventCase{"state_5", 1326, 5, 0, 0, 2, 0, {}, -1}),
-    [](const ::testing::TestParamInfo<EventCase>& c) { return std::string(c.param.what); });
+    [](const ::testing::TestParamInfo<EventCase>& c) { return test::Identifier(c.param.what); });
 
 TEST_F(DeviceLinkLifecycle, RatesWithoutAnOptionAreLoggedOnceEach) {
     Start();

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -198,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                        QString(46, 'a') + kSmiley + "bcd",
                        {QString(46, 'a') + kSmiley + "b"},
                        QString(46, 'a') + "_1"}),
-    [](const auto& param) { return std::string(param.param.label); });
+    [](const auto& c) { return test::Identifier(c.param.label); });
 
 } // namespace
 } // namespace clicksmith

@@ -15,8 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace clicksmith {
 namespace {
+
+constexpr uid_t kNobody = 65534;
+
+void Chmod(const QString& path, mode_t mode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
 
 struct CtlRun {
     int exitCode = -1;
@@ -31,18 +42,26 @@ protected:
         dataDir_ = dir_.filePath("Data");
     }
 
-    CtlRun ctl(const QStringList& args, const QStringList& extraEnv = {}) {
+    CtlRun ctl(const QStringList& args, const QStringList& extraEnv = {}, bool asUser = false) {
         QProcess process;
+        // Root reads and writes every file whatever its mode; a user's own view of the files
+        // needs a user. Unprivileged runs are that user already.
+        if (asUser && ::geteuid() == 0)
+            process.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+                    ::setuid(kNobody) != 0)
+                    ::_exit(99);
+            });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("CLICKSMITH_SIM_PASSWORD", "Qx7#mP");
         env.remove("CLICKSMITH_SIM_UNPLUGGED");
         for (const QString& pair : extraEnv)
             env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         process.setProcessEnvironment(env);
-        process.start(CLICKSMITH_BIN_DIR "/clicksmithctl",
-                      QStringList{"--device", "sim", "--data-dir", dataDir_, "--device-ini",
-                                  CLICKSMITH_TEST_DATA "/Data.ini"} +
-                          args);
+        QStringList global{"--device", "sim", "--data-dir", dataDir_};
+        if (!args.contains("--device-ini"))
+            global << "--device-ini" << CLICKSMITH_TEST_DATA "/Data.ini";
+        process.start(CLICKSMITH_BIN_DIR "/clicksmithctl", global + args);
         EXPECT_TRUE(process.waitForFinished(30000));
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
@@ -203,6 +222,20 @@ TEST_F(ClicksmithCtl, MalformedInputExitsTwoAndLeavesTheSettingsAlone) {
     write("long.mbin", QByteArray(857, '\0'));
     write("bad.json", "{\"kind\": \"Data.bin\", \"records\": [{\"active_profile_index\": \"x\"}]}");
     write("broken.json", "{\"kind\": ");
+    write("bogus.json", "{\"kind\": \"bogus\", \"records\": []}");
+    write("seven.json", "{\"kind\": 7, \"records\": []}");
+    write("nokind.json", "{\"records\": []}");
+    // 100,000 empty records: each is checked before the output grows by one.
+    QByteArray empties = "{\"kind\": \"profile.bin\", \"records\": [{}";
+    for (int i = 1; i < 100000; ++i)
+        empties += ",{}";
+    write("empties.json", empties + "]}");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    {
+        QFile huge(path("huge.pbin"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize((qint64(64) << 20) + 1)); // sparse
+    }
     const struct {
         QStringList args;
         const char* message;
@@ -210,7 +243,16 @@ TEST_F(ClicksmithCtl, MalformedInputExitsTwoAndLeavesTheSettingsAlone) {
         {{"decode", path("short.pbin")}, "short.pbin: size 100 is not the 59088 bytes"},
         {{"decode", path("long.mbin")}, "long.mbin: size 857 is not the 856 bytes"},
         {{"decode", "--kind", "gun.bin", path("long.mbin")}, "not a multiple of the 576-byte"},
-        {{"decode", path("missing.pbin")}, "missing.pbin: cannot read"},
+        {{"decode", path("missing.pbin")}, "missing.pbin: no such file"},
+        {{"encode", path("bogus.json"), path("out.pbin")},
+         "bogus.json: kind: \"bogus\" is not a kind (one of: pbin,"},
+        {{"encode", path("seven.json"), path("out.pbin")}, "seven.json: kind: 7 is not a kind"},
+        {{"encode", path("nokind.json"), path("out.dat")}, "nokind.json: kind: missing"},
+        {{"decode", "--kind", "pbin", "/dev/zero"}, "/dev/zero: cannot be read: not a regular"},
+        {{"decode", "--kind", "pbin", path("fifo")}, "fifo: cannot be read: not a regular file"},
+        {{"decode", "--kind", "pbin", dataDir_}, "cannot be read: not a regular file (a folder)"},
+        {{"decode", path("huge.pbin")}, "huge.pbin: cannot be read: too large"},
+        {{"encode", path("empties.json"), path("out.pbin")}, "records[0].name: missing"},
         {{"encode", path("bad.json"), dataDir_ + "/Data.bin"},
          "records[0].active_profile_index: expected a whole number"},
         {{"encode", path("broken.json"), dataDir_ + "/profile.bin"}, "not JSON"},
@@ -221,6 +263,76 @@ TEST_F(ClicksmithCtl, MalformedInputExitsTwoAndLeavesTheSettingsAlone) {
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     }
     EXPECT_EQ(settingsFolder(), before);
+}
+
+TEST_F(ClicksmithCtl, AnUnreadableSettingsFileStopsTheCommandAndIsKept) {
+    writeTwoProfiles();
+    write("Data/Data.bin", test::RecordBytes(SelectionRecord{1, 0}));
+    const QByteArray profiles = read(dataDir_ + "/profile.bin");
+    // The user's own profile.bin that they cannot read, in a folder they may write.
+    Chmod(dir_.path(), 0755);
+    Chmod(dataDir_, 0777);
+    Chmod(dataDir_ + "/Data.bin", 0666);
+    Chmod(dataDir_ + "/profile.bin", 0200);
+
+    for (const char* command : {"apply", "profiles"}) {
+        const CtlRun run = ctl({command}, {}, true);
+        EXPECT_EQ(run.exitCode, 2) << command << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(dataDir_ + "/profile.bin: cannot be read: no permission"))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains("applied")) << "nothing reaches the mouse";
+    }
+    Chmod(dataDir_ + "/profile.bin", 0644);
+    EXPECT_EQ(read(dataDir_ + "/profile.bin"), profiles) << "never replaced by a default";
+    EXPECT_FALSE(QFile::exists(dataDir_ + "/profile.bin.damaged"));
+}
+
+TEST_F(ClicksmithCtl, AFailedApplyLeavesTheSelectionWhereItWas) {
+    writeTwoProfiles();
+    write("Data/Data.bin", test::RecordBytes(SelectionRecord{1, 0}));
+    Chmod(dir_.path(), 0755);
+    Chmod(dataDir_, 0777);
+    Chmod(dataDir_ + "/Data.bin", 0666);
+    Chmod(dataDir_ + "/profile.bin", 0444); // readable, not writable
+
+    const CtlRun run = ctl({"apply", "--profile", "0"}, {}, true);
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("settings NOT saved")) << run.out.toStdString();
+    EXPECT_EQ(read(dataDir_ + "/Data.bin"), test::RecordBytes(SelectionRecord{1, 0}));
+}
+
+TEST_F(ClicksmithCtl, ADeviceDescriptionThatCannotBeUsedExitsTwoWithItsLine) {
+    QByteArray noise(2000, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 131 + 7) % 256);
+    write("noise.ini", noise);
+    write("vid.ini", "[Default]\nVID=zzzz\nPID=a09f\n");
+    write("pid.ini", "; a comment\n[Default]\nVID=04d9\n\nPID=-1\n");
+    write("sensor.ini", "[Default]\r\nSensor=31O4\r\n[BUTTON]\r\n3=01,00,fg,00,01\r\n");
+    const struct {
+        QString ini;
+        QStringList messages;
+    } cases[] = {
+        {path("nowhere/Data.ini"), {"nowhere/Data.ini: no such file"}},
+        {path("noise.ini"), {"noise.ini: line 1: "}},
+        {path("vid.ini"), {"vid.ini: line 2: VID=zzzz is not a hexadecimal number"}},
+        {path("pid.ini"), {"pid.ini: line 5: PID=-1 is not a hexadecimal number"}},
+        {path("sensor.ini"),
+         {"sensor.ini: line 2: Sensor=31O4 is not a decimal number",
+          "sensor.ini: line 4: 3=01,00,fg,00,01 is not"}},
+        {dataDir_, {"cannot be read: not a regular file"}},
+    };
+    ASSERT_TRUE(QDir().mkpath(dataDir_));
+    for (const auto& c : cases) {
+        for (const char* command : {"udev-rule", "apply", "profiles"}) {
+            const CtlRun run = ctl({"--device-ini", c.ini, command});
+            EXPECT_EQ(run.exitCode, 2) << command << " " << c.ini.toStdString();
+            for (const QString& message : c.messages)
+                EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString();
+            EXPECT_FALSE(run.out.contains("applied"));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dataDir_ + "/profile.bin")) << "nothing was loaded or created";
 }
 
 TEST_F(ClicksmithCtl, UsageErrorsExitOne) {
