@@ -69,12 +69,14 @@ void CMsgWnd::initWindow() {
         if (!m_args.isEmpty()) {
             // Filled by hand: a translation without the placeholder shows its text unchanged.
             QString filled = Language::global().text(m_textKey);
-            // A name without spaces cannot wrap: a line too long for the box is elided instead.
+            // A name or path without spaces cannot wrap: one too long for the box is elided
+            // instead. Lines with spaces wrap and keep every word.
             const int room = text->width() * 4 / 5;
             for (int i = 0; i < m_args.size(); ++i) {
                 QStringList lines = m_args[i].split(u'\n');
                 for (QString& line : lines)
-                    line = text->fontMetrics().elidedText(line, Qt::ElideMiddle, room);
+                    if (!line.contains(u' '))
+                        line = text->fontMetrics().elidedText(line, Qt::ElideMiddle, room);
                 filled.replace(QStringLiteral("%%1").arg(i + 1), lines.join(u'\n'));
             }
             text->setText(filled);
