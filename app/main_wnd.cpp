@@ -6,7 +6,7 @@
 #include "app/settings_wnd.h"
 #include "app/shell_names.h"
 #include "config/log.h"
-#include "performance/dpi_popup.h"
+#include "app/dpi_popup.h"
 #include "platform/ui/language.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/post.h"

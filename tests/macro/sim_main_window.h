@@ -40,15 +40,13 @@ public:
             return false;
         }
         if (!RunUntil(
-                [&] {
-            return m_main->deviceLink() && m_main->deviceLink()->deviceReady(); })) {
+                [&] { return m_main->deviceLink() && m_main->deviceLink()->deviceReady(); })) {
             ADD_FAILURE() << "the virtual mouse never became ready";
             return false;
         }
         m_main->show();
         control<QAbstractButton>("macro_btn")->click();
-        if (!RunUntil([&] {
-            return m_main->page(kMacroPage) != nullptr; })) {
+        if (!RunUntil([&] { return m_main->page(kMacroPage) != nullptr; })) {
             ADD_FAILURE() << "the macro page was never built";
             return false;
         }

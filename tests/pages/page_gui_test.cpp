@@ -6,7 +6,7 @@
 #include "config/record_list.h"
 #include "lighting/light_page.h"
 #include "lighting/light_preview_strip.h"
-#include "lighting/select_color_wnd.h"
+#include "pagekit/select_color_wnd.h"
 #include "performance/dpi_ladder_chart.h"
 #include "performance/performance_page.h"
 #include "platform/ui/color_palette.h"
