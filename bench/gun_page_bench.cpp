@@ -96,9 +96,7 @@ Timing FirstShow(CMainWnd& window) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString skin = BinFolder() + "/res";
-    Skin::setFolder(skin);
-    app.setStyleSheet(LoadStyleSheet(skin));
+    UseStagedSkin(app);
     QTemporaryDir data;
     WriteLibrary(data.path());
 

@@ -192,9 +192,7 @@ std::vector<double> FirstShows(int runs) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString skin = BinFolder() + "/res";
-    Skin::setFolder(skin);
-    app.setStyleSheet(LoadStyleSheet(skin));
+    UseStagedSkin(app);
 
     const bool recorded = RecordedDelays();
     const std::vector<double> shows = FirstShows(5);

@@ -85,9 +85,7 @@ void WriteSettings(const DataPaths& paths) {
 // profile back and forth. Prints "first <ns>" then the switch times.
 [[noreturn]] void Child(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString skin = BinFolder() + "/res";
-    Skin::setFolder(skin);
-    app.setStyleSheet(LoadStyleSheet(skin));
+    UseStagedSkin(app);
     QTemporaryDir data;
     DataPaths paths(BinFolder(), data.path());
     WriteSettings(paths);

@@ -114,18 +114,12 @@ constexpr int kStallRuns = 5;
 
 using namespace clicksmith::bench;
 
-void PrepareSkin(QApplication& app) {
-    const QString skin = BinFolder() + "/res";
-    Skin::setFolder(skin);
-    app.setStyleSheet(LoadStyleSheet(skin));
-}
-
 // The utility's start, as RunClicksmith does it, up to the window on the screen. The settings
 // folder is argv[2].
 [[noreturn]] void ShellChild(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    PrepareSkin(app);
+    UseStagedSkin(app);
     CMainWnd window(SimShellSetup(QString::fromLocal8Bit(argv[2])));
     if (!window.create()) {
         std::fprintf(stderr, "the window cannot be built: %s\n", qPrintable(window.errorString()));
@@ -143,7 +137,7 @@ void PrepareSkin(QApplication& app) {
 // Applies with the real pauses while a 1 ms timer watches the UI thread; prints the longest gap.
 [[noreturn]] void StallChild(int argc, char** argv) {
     QApplication app(argc, argv);
-    PrepareSkin(app);
+    UseStagedSkin(app);
     QTemporaryDir data;
     CMainWnd window(SimShellSetup(data.path()));
     if (!window.create())

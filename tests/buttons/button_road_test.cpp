@@ -32,6 +32,7 @@
 namespace clicksmith {
 namespace {
 
+using test::Picture;
 using test::RunUntil;
 using test::Sim;
 
@@ -117,21 +118,6 @@ TEST_F(ButtonRoadTest, DpiCycleOnButtonThreeReachesTheMouseWhereItIsAssignable) 
 
 // Every control the page and its dialogs bind is in the built skin, whose windows look as they
 // should: set CLICKSMITH_SCREENSHOT_DIR to keep pictures of them.
-QStringList g_missing;
-
-void KeepMissingControls(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtWarningMsg && text.contains(QLatin1String(": no ")) &&
-        text.contains(QLatin1String(" named '")))
-        g_missing << text;
-}
-
-void Picture(QWidget* w, const QString& name) {
-    const QString folder = qEnvironmentVariable("CLICKSMITH_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(50);
-    EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-}
 
 template <class Record>
 std::unique_ptr<Record> Item(const char16_t* folder, const char16_t* name, int locked) {
@@ -164,8 +150,7 @@ void FillLibrary(RecordList<Record>& library) {
 
 TEST_F(ButtonRoadTest, TheBuiltSkinHoldsThePageAndItsDialogs) {
     Install({});
-    g_missing.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(KeepMissingControls);
+    test::MissingControls missing;
     CMainWnd& main = Start();
     ASSERT_TRUE(RunUntil([&] { return main.deviceLink() && main.deviceLink()->deviceReady(); }));
     ConfigurationState& state = main.state();
@@ -240,8 +225,8 @@ TEST_F(ButtonRoadTest, TheBuiltSkinHoldsThePageAndItsDialogs) {
     color.show();
     Picture(&color, "dialog_selectcolor");
 
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(g_missing.isEmpty()) << g_missing.join('\n').toStdString();
+    const QStringList& missed = missing.stop();
+    EXPECT_TRUE(missed.isEmpty()) << missed.join('\n').toStdString();
 }
 
 } // namespace

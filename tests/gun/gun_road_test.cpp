@@ -35,6 +35,7 @@
 namespace clicksmith {
 namespace {
 
+using test::Picture;
 using test::RunUntil;
 using test::Sim;
 
@@ -42,14 +43,6 @@ const QString kBin = test::kBinFolder;
 using Bytes = std::vector<uint8_t>;
 
 using GunRoad = test::SimWindowTest;
-
-void Picture(QWidget* w, const QString& name) {
-    const QString folder = qEnvironmentVariable("CLICKSMITH_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(50);
-    EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-}
 
 TEST_F(GunRoad, PatternEditedAssignedAndAppliedReachesTheMousesPatternBlock) {
     StageInstall();

@@ -38,6 +38,7 @@
 namespace clicksmith {
 namespace {
 
+using test::Picture;
 using test::RunUntil;
 using test::Sim;
 
@@ -224,32 +225,16 @@ TEST_F(PageRoadTest, TheMousesOwnStageAndRateChangesShowOnTheOpenPage) {
 
 // Every control both pages bind is in the built skin, in every mode shown here: set
 // CLICKSMITH_SCREENSHOT_DIR to keep pictures of them.
-QStringList g_missing;
-
-void KeepMissingControls(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtWarningMsg && text.contains(QLatin1String(": no ")) &&
-        text.contains(QLatin1String(" named '")))
-        g_missing << text;
-}
-
-void Picture(CMainWnd& main, const QString& name) {
-    const QString folder = qEnvironmentVariable("CLICKSMITH_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(50);
-    EXPECT_TRUE(main.grab().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-}
 
 TEST_F(PageRoadTest, TheBuiltSkinHoldsBothPagesInEveryMode) {
-    g_missing.clear();
     qApp->setStyleSheet(LoadStyleSheet(kBin + "/res")); // as the utility starts
-    const QtMessageHandler previous = qInstallMessageHandler(KeepMissingControls);
+    test::MissingControls missing;
     CMainWnd& main = Start();
     ASSERT_TRUE(RunUntil([&] { return main.deviceLink() && main.deviceLink()->deviceReady(); }));
     main.show();
 
     Click(QLatin1String(names::kPerformanceBtn));
-    Picture(main, "performance_defaults");
+    Picture(&main, "performance_defaults");
     Control<QComboBox>("max_dpi_combo")->setCurrentIndex(4);
     Slide("mouse_dpi1_slider", 4);
     Slide("mouse_dpi2_slider", 40);
@@ -258,9 +243,9 @@ TEST_F(PageRoadTest, TheBuiltSkinHoldsBothPagesInEveryMode) {
     Slide("mouse_dpi5_slider", 160);
     Click("mouse_dpi_btn_3");
     Click("distance_checkbox");
-    Picture(main, "performance_five_stages");
+    Picture(&main, "performance_five_stages");
     Control<QComboBox>("max_dpi_combo")->setCurrentIndex(0);
-    Picture(main, "performance_one_stage");
+    Picture(&main, "performance_one_stage");
 
     Click(QLatin1String(names::kLightBtn));
     auto* light = dynamic_cast<LightPageAdapter*>(main.page(kLightPage));
@@ -276,11 +261,11 @@ TEST_F(PageRoadTest, TheBuiltSkinHoldsBothPagesInEveryMode) {
         const bool dark =
             std::all_of(lights.begin(), lights.end(), [](QRgb c) { return (c & 0xFFFFFF) == 0; });
         EXPECT_EQ(dark, option == 1) << "mode " << option - 1;
-        Picture(main, QStringLiteral("light_mode_%1").arg(option));
+        Picture(&main, QStringLiteral("light_mode_%1").arg(option));
     }
-    qInstallMessageHandler(previous);
+    const QStringList& missed = missing.stop();
     qApp->setStyleSheet({});
-    EXPECT_TRUE(g_missing.isEmpty()) << g_missing.join('\n').toStdString();
+    EXPECT_TRUE(missed.isEmpty()) << missed.join('\n').toStdString();
 }
 
 } // namespace

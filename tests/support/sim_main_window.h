@@ -23,8 +23,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -92,6 +94,50 @@ inline void CloseSimWindow(std::unique_ptr<CMainWnd>& window) {
     Sim<void (*)()>("Sim_FlushEvents")();
     QCoreApplication::processEvents();
 }
+
+// Saves a picture of `w` as <name>.png in the folder CLICKSMITH_SCREENSHOT_DIR names, if it names
+// one: to look at the windows as a user sees them.
+inline void Picture(QWidget* w, const QString& name) {
+    const QString folder = qEnvironmentVariable("CLICKSMITH_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    RunUntil([] { return false; }, 50); // the pending paints
+    EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+}
+
+// While it lives, collects the warnings a page gives for a control it binds that the skin lacks
+// ("...: no ... named '...'"), so that a test can insist on none.
+class MissingControls {
+public:
+    MissingControls() {
+        Found().clear();
+        m_previous = qInstallMessageHandler(&Keep);
+    }
+    ~MissingControls() { stop(); }
+    MissingControls(const MissingControls&) = delete;
+    MissingControls& operator=(const MissingControls&) = delete;
+
+    // Stops collecting (the earlier handler back); the warnings seen.
+    const QStringList& stop() {
+        if (m_active)
+            qInstallMessageHandler(m_previous);
+        m_active = false;
+        return Found();
+    }
+
+private:
+    static QStringList& Found() {
+        static QStringList found;
+        return found;
+    }
+    static void Keep(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && text.contains(QLatin1String(": no ")) &&
+            text.contains(QLatin1String(" named '")))
+            Found() << text;
+    }
+    QtMessageHandler m_previous = nullptr;
+    bool m_active = true;
+};
 
 // A scratch install folder, the built skin and scripted dialogs; every scripted answer must be
 // used by the end of the test.
