@@ -3,9 +3,9 @@
 
 #include "buttons/shortcut_capture.h"
 #include "config/names.h"
-#include "fake_input_hook.h"
 #include "pagekit/input_hook.h"
 #include "pagekit/library_choice.h"
+#include "tests/support/fake_input_hook.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,7 @@
 #include "device/device_library.h"
 #include "platform/ui/modal_script.h"
 #include "platform/ui/skin.h"
+#include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,6 @@
 namespace clicksmith::test {
 
 inline const QString kBinFolder = QStringLiteral(CLICKSMITH_BIN_DIR);
-
-// The application of a test program, made once and never destroyed: tearing Qt down from the
-// exit handlers crashes inside Qt.
-inline void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "clicksmith_test";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QApplication(argc, argv);
-    (void)application;
-}
 
 // Runs the event loop until `done` holds or `ms` have passed; what `done` says at the end.
 inline bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
@@ -141,9 +132,8 @@ private:
 
 // A scratch install folder, the built skin and scripted dialogs; every scripted answer must be
 // used by the end of the test.
-class SimWindowTest : public ::testing::Test {
+class SimWindowTest : public ::testing::Test, private WithApplication {
 protected:
-    SimWindowTest() { EnsureApplication(); }
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(QFile::exists(kBinFolder + "/res/main.xml")) << "the skin is not built";
