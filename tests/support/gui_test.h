@@ -1,8 +1,8 @@
 #pragma once
 
-// What every window test shares: the one application of the test program, a stand-in main window
-// over a skin's main.xml for a page tested alone, and the check that the test's scripted dialogs
-// went as scripted.
+// What every window test shares: the one application of the test program, waiting in its event
+// loop, a stand-in main window over a skin's main.xml for a page tested alone, and the check that
+// the test's scripted dialogs went as scripted.
 //
 //   class MyPageTest : public ::testing::Test, private test::WithApplication {
 //       void SetUp() override { ModalScript::enable(); ... }
@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+
+#include <functional>
 
 namespace clicksmith::test {
 
@@ -27,6 +30,14 @@ inline QApplication& EnsureApplication() {
     static char* argv[] = {name, nullptr};
     static auto* application = new QApplication(argc, argv);
     return *application;
+}
+
+// Runs the event loop until `done` holds or `ms` have passed; what `done` says at the end.
+inline bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 
 // A base that makes the application before any widget member of a fixture.

@@ -23,26 +23,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace clicksmith::test {
 
 inline const QString kBinFolder = QStringLiteral(CLICKSMITH_BIN_DIR);
-
-// Runs the event loop until `done` holds or `ms` have passed; what `done` says at the end.
-inline bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 // The virtual mouse's own controls, through the same plug-in file the window loads.
 template <class F>
