@@ -1,12 +1,12 @@
 #include "app/main_wnd.h"
 
 #include "app/autostart.h"
+#include "app/dpi_popup.h"
 #include "app/menu_commands.h"
 #include "app/msg_wnd.h"
 #include "app/settings_wnd.h"
 #include "app/shell_names.h"
 #include "config/log.h"
-#include "performance/dpi_popup.h"
 #include "platform/ui/language.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/post.h"

@@ -9,6 +9,7 @@
 
 #include "app/main_wnd.h"
 #include "app/startup.h"
+#include "bench_shell.h"
 #include "gun/gun_library.h"
 #include "platform/ui/skin.h"
 
@@ -30,6 +31,7 @@
 namespace {
 
 using namespace clicksmith;
+using namespace clicksmith::bench;
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameMs = 16.0;
 
@@ -37,26 +39,10 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The UI thread's own time: on a busy machine the wall clock also counts other programs' turns.
-double ThreadMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 struct Timing {
     double wall = 0;
     double cpu = 0;
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-QString BinFolder() {
-    return QCoreApplication::applicationDirPath();
-}
 
 void WriteLibrary(const QString& dataFolder) {
     GunLibrary library;
@@ -74,15 +60,7 @@ void WriteLibrary(const QString& dataFolder) {
 }
 
 std::unique_ptr<CMainWnd> OpenWindow(const QString& dataFolder) {
-    ShellSetup setup;
-    setup.pointer = std::make_unique<UnchangedPointer>();
-    setup.paths = DataPaths(BinFolder(), dataFolder);
-    setup.deviceKind = QStringLiteral("sim");
-    setup.loadDevice = [] {
-        return std::make_unique<DeviceLibrary>(BinFolder() + "/libclicksmith-device-sim.so");
-    };
-    setup.createPages = &CreatePages;
-    auto window = std::make_unique<CMainWnd>(std::move(setup));
+    auto window = std::make_unique<CMainWnd>(bench::SimShellSetup(dataFolder));
     if (!window->create()) {
         std::fprintf(stderr, "the main window cannot be built\n");
         std::exit(1);
@@ -118,9 +96,7 @@ Timing FirstShow(CMainWnd& window) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString skin = BinFolder() + "/res";
-    Skin::setFolder(skin);
-    app.setStyleSheet(LoadStyleSheet(skin));
+    UseStagedSkin(app);
     QTemporaryDir data;
     WriteLibrary(data.path());
 

@@ -12,6 +12,7 @@
 
 #include "app/main_wnd.h"
 #include "app/startup.h"
+#include "bench_shell.h"
 #include "device/device_library.h"
 #include "macro/macro_library.h"
 #include "macro/ui/hook_relay.h"
@@ -35,19 +36,7 @@
 namespace {
 
 using namespace clicksmith;
-
-QString BinFolder() {
-    return QCoreApplication::applicationDirPath();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Worst(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
+using namespace clicksmith::bench;
 
 // --- Recorded delays ------------------------------------------------------------------------
 
@@ -166,28 +155,12 @@ void WriteLibrary(const QString& dataFolder) {
     SaveMacroLibrary(dataFolder + "/macro.bin", library);
 }
 
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        painted = painted || e->type() == QEvent::Paint;
-        return QObject::eventFilter(watched, e);
-    }
-};
-
 std::vector<double> FirstShows(int runs) {
     std::vector<double> ms;
     for (int run = 0; run < runs; ++run) {
         QTemporaryDir data;
         WriteLibrary(data.path());
-        ShellSetup setup;
-        setup.pointer = std::make_unique<UnchangedPointer>();
-        setup.paths = DataPaths(BinFolder(), data.path());
-        setup.deviceKind = QStringLiteral("sim");
-        setup.loadDevice = [] {
-            return std::make_unique<DeviceLibrary>(BinFolder() + "/libclicksmith-device-sim.so");
-        };
-        setup.createPages = &CreatePages;
+        ShellSetup setup = SimShellSetup(data.path());
         setup.trayAvailable = true;
         CMainWnd window(std::move(setup));
         if (!window.create())
@@ -202,7 +175,7 @@ std::vector<double> FirstShows(int runs) {
         auto* selector = window.findChild<QAbstractButton*>(QStringLiteral("macro_btn"));
         if (!section || !selector)
             return {};
-        FirstPaint paint;
+        PaintWatch paint;
         section->installEventFilter(&paint);
         QElapsedTimer timer;
         timer.start();
@@ -219,9 +192,7 @@ std::vector<double> FirstShows(int runs) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString skin = BinFolder() + "/res";
-    Skin::setFolder(skin);
-    app.setStyleSheet(LoadStyleSheet(skin));
+    UseStagedSkin(app);
 
     const bool recorded = RecordedDelays();
     const std::vector<double> shows = FirstShows(5);

@@ -13,6 +13,7 @@
 #include "app/main_wnd.h"
 #include "app/shell_names.h"
 #include "app/startup.h"
+#include "bench_shell.h"
 #include "config/profile_defaults.h"
 #include "config/record_list.h"
 #include "platform/ui/skin.h"
@@ -35,18 +36,13 @@
 #include <unistd.h>
 
 using namespace clicksmith;
+using namespace clicksmith::bench;
 
 namespace {
 
 constexpr int kRuns = 7;
 constexpr int kSwitches = 20;
 constexpr double kFrameMs = 16.0;
-
-long long ThreadCpuNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
 
 // Wall time and the UI thread's own work since construction. On a loaded machine the wall time
 // also holds the waits for a core; the work is what this machine's class would take alone.
@@ -56,20 +52,6 @@ struct Stopwatch {
     Stopwatch() { wall.start(); }
     void print(const char* what) const {
         std::printf("%s %lld %lld\n", what, wall.nsecsElapsed(), ThreadCpuNs() - cpu0);
-    }
-};
-
-QString BinFolder() {
-    return QCoreApplication::applicationDirPath();
-}
-
-// Notes when a widget has been painted.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        painted = painted || e->type() == QEvent::Paint;
-        return QObject::eventFilter(watched, e);
     }
 };
 
@@ -103,21 +85,11 @@ void WriteSettings(const DataPaths& paths) {
 // profile back and forth. Prints "first <ns>" then the switch times.
 [[noreturn]] void Child(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString skin = BinFolder() + "/res";
-    Skin::setFolder(skin);
-    app.setStyleSheet(LoadStyleSheet(skin));
+    UseStagedSkin(app);
     QTemporaryDir data;
     DataPaths paths(BinFolder(), data.path());
     WriteSettings(paths);
-    ShellSetup setup;
-    setup.pointer = std::make_unique<UnchangedPointer>();
-    setup.paths = paths;
-    setup.deviceKind = QStringLiteral("sim");
-    setup.loadDevice = [] {
-        return std::make_unique<DeviceLibrary>(BinFolder() + "/libclicksmith-device-sim.so");
-    };
-    setup.createPages = &CreatePages;
-    CMainWnd window(std::move(setup));
+    CMainWnd window(SimShellSetup(data.path()));
     if (!window.create())
         std::_Exit(2);
     window.show();
@@ -207,15 +179,6 @@ bool RunChild(const std::string& me, const char* selector, Times& times) {
     return !times.firstMs.empty();
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Max(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -243,10 +206,10 @@ int main(int argc, char** argv) {
                            const std::vector<double>& wall) {
         std::printf("%s: %.2f x 16 ms (%.1f ms of the UI thread's work, median of %d; most "
                     "%.1f ms; goal < 1)\n",
-                    what, Median(work) / kFrameMs, Median(work), int(work.size()), Max(work));
+                    what, Median(work) / kFrameMs, Median(work), int(work.size()), Worst(work));
         std::printf("  on the clock, the machine's load included: %.1f ms (median), %.1f ms "
                     "(most)\n",
-                    Median(wall), Max(wall));
+                    Median(wall), Worst(wall));
     };
     for (const Page& p : pages) {
         const std::string name = p.name;

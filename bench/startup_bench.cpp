@@ -11,6 +11,8 @@
 // the virtual mouse. Built twice: as the benchmark, and with CLICKSMITH_BENCH_BASELINE as the
 // minimal window alone, linked to Qt Widgets only.
 
+#include "bench_support.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -39,14 +41,7 @@ long long NowNs() {
 }
 
 // Notes the first paint of a window.
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        painted = painted || e->type() == QEvent::Paint;
-        return QObject::eventFilter(watched, e);
-    }
-};
+using FirstPaint = clicksmith::bench::PaintWatch;
 
 // Tells the parent when the window was on the screen, painted, then ends at once. Both windows
 // are timed to their first paint: before it, the user sees nothing.
@@ -97,6 +92,7 @@ int main(int argc, char** argv) {
 
 #include "app/main_wnd.h"
 #include "app/startup.h"
+#include "bench_shell.h"
 #include "platform/ui/skin.h"
 
 #include <QDir>
@@ -116,42 +112,15 @@ namespace {
 constexpr int kRuns = 7;
 constexpr int kStallRuns = 5;
 
-long long ThreadCpuNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-QString BinFolder() {
-    return QCoreApplication::applicationDirPath();
-}
-
-// The staged model with the mouse's real pauses.
-ShellSetup StagedSetup(const QString& dataFolder) {
-    ShellSetup setup;
-    setup.pointer = std::make_unique<UnchangedPointer>();
-    setup.paths = DataPaths(BinFolder(), dataFolder);
-    setup.deviceKind = QStringLiteral("sim");
-    setup.loadDevice = [] {
-        return std::make_unique<DeviceLibrary>(BinFolder() + "/libclicksmith-device-sim.so");
-    };
-    setup.createPages = &CreatePages;
-    return setup;
-}
-
-void PrepareSkin(QApplication& app) {
-    const QString skin = BinFolder() + "/res";
-    Skin::setFolder(skin);
-    app.setStyleSheet(LoadStyleSheet(skin));
-}
+using namespace clicksmith::bench;
 
 // The utility's start, as RunClicksmith does it, up to the window on the screen. The settings
 // folder is argv[2].
 [[noreturn]] void ShellChild(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    PrepareSkin(app);
-    CMainWnd window(StagedSetup(QString::fromLocal8Bit(argv[2])));
+    UseStagedSkin(app);
+    CMainWnd window(SimShellSetup(QString::fromLocal8Bit(argv[2])));
     if (!window.create()) {
         std::fprintf(stderr, "the window cannot be built: %s\n", qPrintable(window.errorString()));
         std::_Exit(2);
@@ -168,9 +137,9 @@ void PrepareSkin(QApplication& app) {
 // Applies with the real pauses while a 1 ms timer watches the UI thread; prints the longest gap.
 [[noreturn]] void StallChild(int argc, char** argv) {
     QApplication app(argc, argv);
-    PrepareSkin(app);
+    UseStagedSkin(app);
     QTemporaryDir data;
-    CMainWnd window(StagedSetup(data.path()));
+    CMainWnd window(SimShellSetup(data.path()));
     if (!window.create())
         std::_Exit(2);
     window.show();
@@ -259,11 +228,6 @@ Run RunChild(const std::string& program, const std::vector<std::string>& args) {
         run.startMs = double(run.value - spawned) / 1e6;
     }
     return run;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

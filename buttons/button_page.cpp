@@ -1,10 +1,10 @@
 #include "buttons/button_page.h"
 
 #include "buttons/fire_click_wnd.h"
+#include "buttons/select_gun_wnd.h"
+#include "buttons/select_macro_wnd.h"
 #include "buttons/shortcut_wnd.h"
 #include "config/key_tables.h"
-#include "gun/ui/select_gun_wnd.h"
-#include "macro/ui/select_macro_wnd.h"
 #include "pagekit/dialog_cover.h"
 #include "platform/ui/language.h"
 #include "platform/ui/popup_menu.h"

@@ -14,9 +14,9 @@
 //   ... page.AssignFunction(name);  // for every assignment-menu item the main window receives
 
 #include "buttons/button_rules.h"
-#include "buttons/input_hook.h"
 #include "config/keyboard_layout.h"
 #include "config/settings_files.h"
+#include "pagekit/input_hook.h"
 #include "platform/ui/notification.h"
 
 #include <QPointer>

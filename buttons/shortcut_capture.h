@@ -5,8 +5,8 @@
 // the hook reports replaces the key, presses and releases alike, so the last key wins and a
 // modifier pressed alone becomes the key itself.
 
-#include "buttons/input_hook.h"
 #include "config/keyboard_layout.h"
+#include "pagekit/input_hook.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // captures the next key through the input hook while it has the focus. The caller sets the
 // combination, runs the dialog modally and on 1 reads modifiers() and key().
 
-#include "buttons/input_hook.h"
 #include "buttons/shortcut_capture.h"
+#include "pagekit/input_hook.h"
 #include "platform/ui/skin_window.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "lighting/light_rules.h"
 
-#include "lighting/select_color_wnd.h"
+#include "pagekit/select_color_wnd.h"
 
 #include <array>
 

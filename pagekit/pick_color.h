@@ -6,8 +6,8 @@
 //   if (const auto chosen = PickColor(window, ColorToArgb(stored))) stored =
 //   ColorFromArgb(*chosen);
 
-#include "lighting/select_color_wnd.h"
 #include "pagekit/dialog_cover.h"
+#include "pagekit/select_color_wnd.h"
 
 #include <optional>
 

@@ -9,8 +9,8 @@
 //   hook.installhook(&HookRelay::post, &relay);
 //   ... on message 1280: HookEvent e = relay.take(wParam, lParam);
 
-#include "buttons/input_hook.h"
 #include "macro/macro_recorder.h"
+#include "pagekit/input_hook.h"
 
 #include <deque>
 #include <mutex>

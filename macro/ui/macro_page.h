@@ -12,11 +12,11 @@
 //   page.LoadLists();     // after macro.bin was read
 //   ... page.MenuCommand(name); page.OnHookMessage(msg, wParam, lParam);
 
-#include "buttons/input_hook.h"
 #include "config/keyboard_layout.h"
 #include "config/settings_files.h"
 #include "macro/macro_editor.h"
 #include "macro/macro_recorder.h"
+#include "pagekit/input_hook.h"
 #include "pagekit/library_exchange_flow.h"
 #include "pagekit/library_page_lists.h"
 #include "platform/ui/notification.h"

@@ -3,10 +3,10 @@
 
 #include "shell_test_support.h"
 
+#include "app/dpi_popup.h"
 #include "config/file_io.h"
 #include "config/key_tables.h"
 #include "config/names.h"
-#include "performance/dpi_popup.h"
 #include "platform/ui/language.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/post.h"

@@ -82,7 +82,6 @@ TEST_F(SkinContract, EveryLanguageKeyTheShellAsksForIsInTheLanguageFile) {
     QDirIterator app(CLICKSMITH_SOURCE_DIR "/app", {"*.cpp", "*.h"}, QDir::Files);
     while (app.hasNext())
         sources << app.next();
-    sources << CLICKSMITH_SOURCE_DIR "/performance/dpi_popup.cpp";
     for (const QString& path : sources) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();

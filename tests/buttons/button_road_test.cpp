@@ -4,18 +4,19 @@
 #include "app/main_wnd.h"
 #include "buttons/button_page_adapter.h"
 #include "buttons/fire_click_wnd.h"
+#include "buttons/select_gun_wnd.h"
+#include "buttons/select_macro_wnd.h"
 #include "buttons/shortcut_wnd.h"
 #include "config/names.h"
 #include "device/device_library.h"
-#include "gun/ui/select_gun_wnd.h"
-#include "lighting/select_color_wnd.h"
-#include "macro/ui/select_macro_wnd.h"
+#include "pagekit/select_color_wnd.h"
 #include "platform/ui/language.h"
 #include "platform/ui/modal_script.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/skin.h"
 
 #include "sim_control.h"
+#include "tests/support/sim_main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -31,50 +32,14 @@
 namespace clicksmith {
 namespace {
 
-const QString kBin = QStringLiteral(CLICKSMITH_BIN_DIR);
+using test::Picture;
+using test::RunUntil;
+using test::Sim;
 
-void App() {
-    static int argc = 1;
-    static char name[] = "button_road_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down from the exit handlers crashes inside Qt.
-    static auto* application = new QApplication(argc, argv);
-    (void)application;
-}
+const QString kBin = test::kBinFolder;
 
-bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-// The virtual mouse's own controls, through the same plug-in file the window loads.
-template <class F>
-F Sim(const char* name) {
-    static DeviceLibrary library(kBin + "/libclicksmith-device-sim.so");
-    auto f = reinterpret_cast<F>(library.resolve(name));
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-}
-
-class ButtonRoadTest : public ::testing::Test {
+class ButtonRoadTest : public test::SimWindowTest {
 protected:
-    ButtonRoadTest() { App(); }
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QFile::exists(kBin + "/res/main.xml")) << "the skin is not built";
-        Skin::setFolder(kBin + "/res");
-        ModalScript::enable();
-    }
-    void TearDown() override {
-        m_window.reset();
-        Sim<void (*)()>("Sim_FlushEvents")();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ModalScript::unanswered(), 0);
-        ModalScript::disable();
-    }
-
     // The staged model's Data.ini with the lines of `replace` swapped in by key, and the staged
     // Default.pbin, in a fresh install folder.
     void Install(const QStringList& replace) {
@@ -97,41 +62,17 @@ protected:
         QDir(m_dir.filePath("Data")).removeRecursively();
     }
 
+    // The window with the button page alone.
     CMainWnd& Start() {
-        Sim<int (*)(const char*)>("Sim_SetPassword")("Qx7#mP");
-        Sim<int (*)()>("Sim_PlugIn")();
-        Sim<int (*)(int, int)>("Sim_SetFirmwareVersion")(1, 0);
-        Sim<void (*)()>("Sim_ResetMemory")();
-        ShellSetup setup;
-        setup.paths = DataPaths(m_dir.path(), m_dir.filePath("Data"));
-        setup.loadDevice = [] {
-            return std::make_unique<DeviceLibrary>(kBin + "/libclicksmith-device-sim.so");
-        };
-        setup.pointer = std::make_unique<UnchangedPointer>();
-        setup.pauser = std::make_unique<NoPause>();
-        setup.openUrl = [](const QUrl&) {
-        };
-        setup.trayAvailable = true;
-        setup.deviceKind = QStringLiteral("sim");
-        setup.createPages = [this](CMainWnd& main) {
+        return SimWindowTest::Start(test::SimSetup(m_dir.path(), [this](CMainWnd& main) {
             ShellPages pages;
             auto page = std::make_unique<ButtonPageAdapter>(main);
             m_adapter = page.get();
             pages[kButtonPage] = std::move(page);
             return pages;
-        };
-        m_window = std::make_unique<CMainWnd>(std::move(setup));
-        EXPECT_TRUE(m_window->create()) << m_window->errorString().toStdString();
-        return *m_window;
+        }));
     }
 
-    template <class T>
-    T* Control(const char* name) const {
-        return m_window->findChild<T*>(QLatin1String(name));
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<CMainWnd> m_window;
     ButtonPageAdapter* m_adapter = nullptr;
 };
 
@@ -177,21 +118,6 @@ TEST_F(ButtonRoadTest, DpiCycleOnButtonThreeReachesTheMouseWhereItIsAssignable) 
 
 // Every control the page and its dialogs bind is in the built skin, whose windows look as they
 // should: set CLICKSMITH_SCREENSHOT_DIR to keep pictures of them.
-QStringList g_missing;
-
-void KeepMissingControls(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtWarningMsg && text.contains(QLatin1String(": no ")) &&
-        text.contains(QLatin1String(" named '")))
-        g_missing << text;
-}
-
-void Picture(QWidget* w, const QString& name) {
-    const QString folder = qEnvironmentVariable("CLICKSMITH_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(50);
-    EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-}
 
 template <class Record>
 std::unique_ptr<Record> Item(const char16_t* folder, const char16_t* name, int locked) {
@@ -224,8 +150,7 @@ void FillLibrary(RecordList<Record>& library) {
 
 TEST_F(ButtonRoadTest, TheBuiltSkinHoldsThePageAndItsDialogs) {
     Install({});
-    g_missing.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(KeepMissingControls);
+    test::MissingControls missing;
     CMainWnd& main = Start();
     ASSERT_TRUE(RunUntil([&] { return main.deviceLink() && main.deviceLink()->deviceReady(); }));
     ConfigurationState& state = main.state();
@@ -300,8 +225,8 @@ TEST_F(ButtonRoadTest, TheBuiltSkinHoldsThePageAndItsDialogs) {
     color.show();
     Picture(&color, "dialog_selectcolor");
 
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(g_missing.isEmpty()) << g_missing.join('\n').toStdString();
+    const QStringList& missed = missing.stop();
+    EXPECT_TRUE(missed.isEmpty()) << missed.join('\n').toStdString();
 }
 
 } // namespace

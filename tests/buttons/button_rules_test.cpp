@@ -3,11 +3,11 @@
 
 #include "buttons/button_rules.h"
 #include "buttons/fire_click.h"
-#include "config/typed_number.h"
 #include "config/key_tables.h"
 #include "config/names.h"
 #include "config/profile_defaults.h"
-#include "lighting/select_color_wnd.h"
+#include "config/typed_number.h"
+#include "pagekit/select_color_wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The shortcut capture, the library choice of the selection dialogs and the input-hook binding,
 // without windows.
 
-#include "buttons/input_hook.h"
-#include "pagekit/library_choice.h"
 #include "buttons/shortcut_capture.h"
 #include "config/names.h"
-#include "fake_input_hook.h"
+#include "pagekit/input_hook.h"
+#include "pagekit/library_choice.h"
+#include "tests/support/fake_input_hook.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,13 @@
 #include "buttons/button_page.h"
 #include "config/names.h"
 #include "config/profile_defaults.h"
-#include "fake_input_hook.h"
 #include "platform/ui/modal_script.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/post.h"
 #include "platform/ui/skin.h"
 #include "platform/ui/skin_window.h"
+#include "tests/support/fake_input_hook.h"
+#include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,9 @@
 
 namespace clicksmith::test {
 
-inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "buttons_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down from the exit handlers crashes inside Qt.
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
-
-class HostWindow : public SkinWindow {
+// The stand-in main window, passing the page's menu commands to the test.
+class ButtonHostWindow : public HostWindow {
 public:
-    QString skinFile() const override { return QStringLiteral("main.xml"); }
-    QString windowClassName() const override { return QStringLiteral("HostWnd"); }
     void handleCustomMessage(int msg, intptr_t, intptr_t, const QString& text) override {
         if (msg == kMsgMenuCommand && onMenuCommand)
             onMenuCommand(text);
@@ -44,19 +35,13 @@ public:
     std::function<void(const QString&)> onMenuCommand;
 };
 
-class GuiTest : public ::testing::Test {
+class GuiTest : public ::testing::Test, private WithApplication {
 protected:
-    GuiTest() { App(); }
     void SetUp() override {
         Skin::setFolder(QStringLiteral(CLICKSMITH_TEST_DATA));
         ModalScript::enable();
     }
-    void TearDown() override {
-        EXPECT_EQ(ModalScript::unanswered(), 0)
-            << "a modal window opened that the test did not expect";
-        EXPECT_EQ(ModalScript::pendingAnswers(), 0) << "an expected modal window did not open";
-        ModalScript::disable();
-    }
+    void TearDown() override { EndScriptedDialogs(); }
 };
 
 class PageTest : public GuiTest {
@@ -124,7 +109,7 @@ protected:
 
     std::unique_ptr<CButtonPage> page; // outlives its registration with the window below
     ConfigurationState state;
-    HostWindow window;
+    ButtonHostWindow window;
     QStringList messages;
     FakeInputHook::Log hookLog;
     bool hookAvailable = true;

@@ -1,10 +1,10 @@
 // The macro, gun and colour dialogs, opened from the button page as the user meets them.
 
 #include "buttons/fire_click_wnd.h"
-#include "buttons/input_hook.h"
 #include "buttons/shortcut_wnd.h"
-#include "lighting/select_color_wnd.h"
 #include "page_fixture.h"
+#include "pagekit/input_hook.h"
+#include "pagekit/select_color_wnd.h"
 #include "platform/ui/color_palette.h"
 #include "platform/ui/list_row.h"
 

@@ -4,6 +4,7 @@
 #include "buttons/shortcut_wnd.h"
 #include "platform/ui/language.h"
 #include "platform/ui/skin.h"
+#include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,7 @@
 namespace clicksmith {
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int ms = 5000) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using test::RunUntil;
 
 void Press(const std::string& keys) {
     const std::string command = "xdotool key " + keys;
@@ -32,11 +28,7 @@ void Press(const std::string& keys) {
 
 TEST(ShortcutOnX11, KeysPressedWhileTheFieldHasTheFocusAreCaptured) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run this test through run_with_xvfb.sh";
-    static int argc = 1;
-    static char name[] = "shortcut_x11_test";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv); // never destroyed, as in every GUI test
-    (void)app;
+    test::EnsureApplication();
     Skin::setFolder(QStringLiteral(CLICKSMITH_TEST_DATA));
 
     CShortcutWnd dialog; // loads the plug-in beside this program, as the page does

@@ -11,6 +11,7 @@
 #include "platform/ui/modal_script.h"
 #include "platform/ui/skin.h"
 #include "platform/ui/skin_window.h"
+#include "tests/support/gui_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,20 +31,6 @@
 namespace clicksmith {
 namespace {
 
-void App() {
-    static int argc = 1;
-    static char name[] = "gun_page_test";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QApplication(argc, argv); // never destroyed, as Qt prefers
-    (void)application;
-}
-
-class HostWindow : public SkinWindow {
-public:
-    QString skinFile() const override { return QStringLiteral("main.xml"); }
-    QString windowClassName() const override { return QStringLiteral("HostWnd"); }
-};
-
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -59,12 +46,7 @@ QByteArray RecordBytes(const GunRecord& r) {
     return QByteArray(reinterpret_cast<const char*>(&r), int(sizeof r));
 }
 
-// The application before any widget of the fixture.
-struct WithApp {
-    WithApp() { App(); }
-};
-
-class GunPageTest : public ::testing::Test, private WithApp {
+class GunPageTest : public ::testing::Test, private test::WithApplication {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QFile::exists(QStringLiteral(CLICKSMITH_BIN_DIR "/res/main.xml")))
@@ -79,11 +61,7 @@ protected:
         state.active_profile_index = 0;
     }
 
-    void TearDown() override {
-        EXPECT_EQ(ModalScript::unanswered(), 0) << "a dialog opened that the test did not expect";
-        EXPECT_EQ(ModalScript::pendingAnswers(), 0) << "an expected dialog did not open";
-        ModalScript::disable();
-    }
+    void TearDown() override { test::EndScriptedDialogs(); }
 
     // The page over the library as the test left it.
     void Open() {
@@ -183,7 +161,7 @@ protected:
 
     QTemporaryDir dir;
     ConfigurationState state;
-    HostWindow window;
+    test::HostWindow window;
     std::unique_ptr<CGunPage> page;
     QStringList messages;
     int answer = 1;

@@ -15,6 +15,7 @@
 #include "platform/ui/skin.h"
 
 #include "sim_control.h"
+#include "tests/support/sim_main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -34,70 +35,22 @@
 namespace clicksmith {
 namespace {
 
-const QString kBin = QStringLiteral(CLICKSMITH_BIN_DIR);
+using test::Picture;
+using test::RunUntil;
+using test::Sim;
+
+const QString kBin = test::kBinFolder;
 using Bytes = std::vector<uint8_t>;
 
-void App() {
-    static int argc = 1;
-    static char name[] = "gun_road_test";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QApplication(argc, argv); // never destroyed, as Qt prefers
-    (void)application;
-}
+using GunRoad = test::SimWindowTest;
 
-bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-template <class F>
-F Sim(const char* name) {
-    static DeviceLibrary library(kBin + "/libclicksmith-device-sim.so");
-    auto f = reinterpret_cast<F>(library.resolve(name));
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-}
-
-void Picture(QWidget* w, const QString& name) {
-    const QString folder = qEnvironmentVariable("CLICKSMITH_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(50);
-    EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-}
-
-TEST(GunRoad, PatternEditedAssignedAndAppliedReachesTheMousesPatternBlock) {
-    App();
-    QTemporaryDir dir;
-    ASSERT_TRUE(QFile::exists(kBin + "/res/main.xml")) << "the skin is not built";
-    Skin::setFolder(kBin + "/res");
-    ModalScript::enable();
-    ASSERT_TRUE(QFile::copy(kBin + "/Data.ini", dir.filePath("Data.ini")));
-    ASSERT_TRUE(QFile::copy(kBin + "/Default.pbin", dir.filePath("Default.pbin")));
-    Sim<int (*)(const char*)>("Sim_SetPassword")("Qx7#mP");
-    Sim<int (*)()>("Sim_PlugIn")();
-    Sim<void (*)()>("Sim_ResetMemory")();
-
-    ShellSetup setup;
-    setup.paths = DataPaths(dir.path(), dir.filePath("Data"));
-    setup.loadDevice = [] {
-        return std::make_unique<DeviceLibrary>(kBin + "/libclicksmith-device-sim.so");
-    };
-    setup.pointer = std::make_unique<UnchangedPointer>();
-    setup.pauser = std::make_unique<NoPause>();
-    setup.openUrl = [](const QUrl&) {
-    };
-    setup.trayAvailable = true;
-    setup.deviceKind = QStringLiteral("sim");
-    setup.createPages = &CreatePages; // the program's own pages
-    auto main = std::make_unique<CMainWnd>(std::move(setup));
-    ASSERT_TRUE(main->create()) << main->errorString().toStdString();
-    ASSERT_TRUE(RunUntil([&] { return main->deviceLink() && main->deviceLink()->deviceReady(); }));
-    main->show();
+TEST_F(GunRoad, PatternEditedAssignedAndAppliedReachesTheMousesPatternBlock) {
+    StageInstall();
+    CMainWnd& main = Start(test::SimSetup(m_dir.path(), &CreatePages));
+    ASSERT_TRUE(RunUntil([&] { return main.deviceLink() && main.deviceLink()->deviceReady(); }));
+    main.show();
     const auto control = [&](const char* name) {
-        return main->findChild<QWidget*>(name);
+        return main.findChild<QWidget*>(name);
     };
     const auto click = [&](const char* name) {
         auto* b = qobject_cast<QAbstractButton*>(control(name));
@@ -107,9 +60,9 @@ TEST(GunRoad, PatternEditedAssignedAndAppliedReachesTheMousesPatternBlock) {
 
     // The gun page: a folder, a pattern of two bullets, edited.
     click("gun_btn");
-    ASSERT_TRUE(RunUntil([&] { return main->page(kGunPage) != nullptr; }))
+    ASSERT_TRUE(RunUntil([&] { return main.page(kGunPage) != nullptr; }))
         << "the page is built at its first show";
-    auto* gunPage = dynamic_cast<GunPageAdapter*>(main->page(kGunPage));
+    auto* gunPage = dynamic_cast<GunPageAdapter*>(main.page(kGunPage));
     ASSERT_NE(gunPage, nullptr);
     ModalScript::answerNext({.typed = {{"edit_name", "Rifles"}}, .click = "ok_btn"});
     click("btn_add_gun_floder");
@@ -129,7 +82,7 @@ TEST(GunRoad, PatternEditedAssignedAndAppliedReachesTheMousesPatternBlock) {
     // The button page: button 4 plays it.
     click("key_btn");
     click("button4_btn");
-    PopupMenu* menu = main->findChild<PopupMenu*>();
+    PopupMenu* menu = main.findChild<PopupMenu*>();
     ASSERT_NE(menu, nullptr);
     QAction* selectGun = menu->item("select_gun");
     ASSERT_NE(selectGun, nullptr);
@@ -141,10 +94,10 @@ TEST(GunRoad, PatternEditedAssignedAndAppliedReachesTheMousesPatternBlock) {
                                  },
                              .click = "ok_btn"});
     selectGun->trigger();
-    ASSERT_TRUE(RunUntil([&] { return main->state().active()->buttons[3].function == 121; }));
+    ASSERT_TRUE(RunUntil([&] { return main.state().active()->buttons[3].function == 121; }));
 
     click("btn_apply");
-    ASSERT_TRUE(RunUntil([&] { return !main->applyRunning(); }));
+    ASSERT_TRUE(RunUntil([&] { return !main.applyRunning(); }));
     SimMemory memory{};
     Sim<int (*)(SimMemory*)>("Sim_ReadMemory")(&memory);
     const Bytes first(memory.patterns[0], memory.patterns[0] + SIM_BLOCK_BYTES);
@@ -154,21 +107,13 @@ TEST(GunRoad, PatternEditedAssignedAndAppliedReachesTheMousesPatternBlock) {
     expected.resize(SIM_BLOCK_BYTES, 0);
     EXPECT_EQ(first, expected);
     EXPECT_EQ(Bytes(memory.buttons[3], memory.buttons[3] + 4), (Bytes{0x08, 0x00, 0x04, 0x00}));
-
-    main.reset();
-    Sim<void (*)()>("Sim_FlushEvents")();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ModalScript::unanswered(), 0);
-    ModalScript::disable();
 }
 
 // The page as the user sees it with a real pattern, styled as the program styles it: set
 // CLICKSMITH_SCREENSHOT_DIR to keep the pictures.
-TEST(GunRoad, PageShowsARealPatternAndItsPath) {
-    App();
-    QTemporaryDir dir;
-    ASSERT_TRUE(QFile::copy(kBin + "/Data.ini", dir.filePath("Data.ini")));
-    ASSERT_TRUE(QFile::copy(kBin + "/Default.pbin", dir.filePath("Default.pbin")));
+TEST_F(GunRoad, PageShowsARealPatternAndItsPath) {
+    StageInstall();
+    const QTemporaryDir& dir = m_dir;
     QDir().mkpath(dir.filePath("Data"));
     GunLibrary library;
     library.push_back(NewGunFolderRecord(u"Rifles"));
@@ -187,42 +132,28 @@ TEST(GunRoad, PageShowsARealPatternAndItsPath) {
     library.push_back(NewGunFolderRecord(u"Pistols"));
     ASSERT_TRUE(SaveGunLibrary(dir.filePath("Data/gun.bin"), library));
 
-    Skin::setFolder(kBin + "/res");
     qApp->setStyleSheet(LoadStyleSheet(kBin + "/res"));
-    ModalScript::enable();
-    ShellSetup setup;
-    setup.paths = DataPaths(dir.path(), dir.filePath("Data"));
-    setup.loadDevice = [] {
-        return std::make_unique<DeviceLibrary>(kBin + "/libclicksmith-device-sim.so");
-    };
-    setup.pointer = std::make_unique<UnchangedPointer>();
-    setup.pauser = std::make_unique<NoPause>();
-    setup.trayAvailable = true;
-    setup.deviceKind = QStringLiteral("sim");
-    setup.createPages = &CreatePages;
-    auto main = std::make_unique<CMainWnd>(std::move(setup));
-    ASSERT_TRUE(main->create());
-    main->show();
-    qobject_cast<QAbstractButton*>(main->findChild<QWidget*>("gun_btn"))->click();
-    ASSERT_TRUE(RunUntil([&] { return main->page(kGunPage) != nullptr; }));
-    auto& page = dynamic_cast<GunPageAdapter*>(main->page(kGunPage))->page();
-    main->findChild<QListWidget*>("gun_list")->setCurrentRow(0);
+    CMainWnd& main = Start(test::SimSetup(m_dir.path(), &CreatePages));
+    main.show();
+    qobject_cast<QAbstractButton*>(main.findChild<QWidget*>("gun_btn"))->click();
+    ASSERT_TRUE(RunUntil([&] { return main.page(kGunPage) != nullptr; }));
+    auto& page = dynamic_cast<GunPageAdapter*>(main.page(kGunPage))->page();
+    main.findChild<QListWidget*>("gun_list")->setCurrentRow(0);
     page.table()->SelectRow(9);
-    EXPECT_EQ(main->findChild<QTableView*>("bullet_table")->model()->rowCount(), 30);
+    EXPECT_EQ(main.findChild<QTableView*>("bullet_table")->model()->rowCount(), 30);
     EXPECT_EQ(page.aimPath()->selected(), 9);
-    Picture(main.get(), "gun_page");
-    main->findChild<QListWidget*>("gun_list")->setCurrentRow(2);
-    Picture(main.get(), "gun_page_locked");
-    main->findChild<QComboBox*>("gun_combo")->setCurrentIndex(1);
+    Picture(&main, "gun_page");
+    main.findChild<QListWidget*>("gun_list")->setCurrentRow(2);
+    Picture(&main, "gun_page_locked");
+    main.findChild<QComboBox*>("gun_combo")->setCurrentIndex(1);
     EXPECT_EQ(page.aimPath()->note(), Language::global().text("gun_none_text"));
-    Picture(main.get(), "gun_page_empty_folder");
+    Picture(&main, "gun_page_empty_folder");
     ModalScript::answerNext(
         {.run = [](SkinWindow& w) { Picture(&w, "gun_name_dialog"); }, .result = 0});
-    qobject_cast<QAbstractButton*>(main->findChild<QWidget*>("btn_add_gun"))->click();
+    qobject_cast<QAbstractButton*>(main.findChild<QWidget*>("btn_add_gun"))->click();
 
-    main.reset();
+    test::CloseSimWindow(m_window);
     qApp->setStyleSheet(QString());
-    ModalScript::disable();
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 // folder, modal windows and file dialogs answered by ModalScript, the message box recording what
 // it was asked, and a fake input hook whose events travel the real way (relay, window message).
 
-#include "../buttons/fake_input_hook.h"
 #include "config/profile_defaults.h"
 #include "config/settings_files.h"
 #include "macro/macro_library.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/post.h"
 #include "platform/ui/skin.h"
 #include "platform/ui/skin_window.h"
+#include "tests/support/fake_input_hook.h"
+#include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,10 @@
 
 namespace clicksmith::test {
 
-inline QApplication& MacroApp() {
-    static int argc = 1;
-    static char name[] = "macro_page_test";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
-
-class MacroHostWindow : public SkinWindow {
+// The stand-in main window, passing the hook's messages to the page and counting the button
+// page's refreshes.
+class MacroHostWindow : public HostWindow {
 public:
-    QString skinFile() const override { return QStringLiteral("main.xml"); }
-    QString windowClassName() const override { return QStringLiteral("HostWnd"); }
     void handleCustomMessage(int msg, intptr_t wParam, intptr_t lParam, const QString&) override {
         if ((msg == 1280 || msg == 1281) && page)
             page->OnHookMessage(msg, wParam, lParam);
@@ -67,11 +60,6 @@ inline std::unique_ptr<MacroRecord> Macro(const QString& folder, const QString& 
     }
     return r;
 }
-
-// The application exists before any widget member of a fixture.
-struct WithApplication {
-    WithApplication() { MacroApp(); }
-};
 
 class MacroPageTest : public ::testing::Test, private WithApplication {
 protected:
@@ -117,11 +105,7 @@ protected:
         page->LoadLists();
     }
 
-    void TearDown() override {
-        EXPECT_EQ(ModalScript::unanswered(), 0) << "a modal window opened that was not expected";
-        EXPECT_EQ(ModalScript::pendingAnswers(), 0) << "an expected modal window did not open";
-        ModalScript::disable();
-    }
+    void TearDown() override { EndScriptedDialogs(); }
 
     // Fps: Reload, Spray (3 actions each); Office: Copy (locked). Override to change.
     virtual void fillLibrary() {

@@ -10,6 +10,7 @@
 #include "platform/ui/modal_script.h"
 #include "platform/ui/skin.h"
 
+#include "sim_control.h"
 #include "sim_main_window.h"
 
 #include <gtest/gtest.h>

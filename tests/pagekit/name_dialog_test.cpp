@@ -5,6 +5,7 @@
 #include "pagekit/name_wnd.h"
 #include "platform/ui/modal_script.h"
 #include "platform/ui/skin.h"
+#include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>
 
@@ -101,30 +102,17 @@ TEST(NameRules, EachRefusalNamesItsReason) {
 // --- The dialog, over the real skin
 // ---------------------------------------------------------------
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "pagekit_test";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
-
 constexpr NameDialogTexts kTexts = {
     {"add_macro_dir_text", "add_macro_text", "rename_macro_dir_text", "rename_macro_text"},
     {"input_macro_dir_text", "input_macro_text", "input_macro_dir_text", "input_macro_text"}};
 
-class NameDialogTest : public ::testing::Test {
+class NameDialogTest : public ::testing::Test, private test::WithApplication {
 protected:
-    NameDialogTest() { App(); }
     void SetUp() override {
         ASSERT_TRUE(Skin::setFolder(QStringLiteral(CLICKSMITH_SKIN_DIR)));
         ModalScript::enable();
     }
-    void TearDown() override {
-        EXPECT_EQ(ModalScript::unanswered(), 0);
-        EXPECT_EQ(ModalScript::pendingAnswers(), 0);
-        ModalScript::disable();
-    }
+    void TearDown() override { test::EndScriptedDialogs(); }
 
     // Types `text` and presses OK; a refusal's message box is answered and its text key noted.
     void typeAndOk(const QString& text, bool refused) {

@@ -6,13 +6,14 @@
 #include "config/record_list.h"
 #include "lighting/light_page.h"
 #include "lighting/light_preview_strip.h"
-#include "lighting/select_color_wnd.h"
+#include "pagekit/select_color_wnd.h"
 #include "performance/dpi_ladder_chart.h"
 #include "performance/performance_page.h"
 #include "platform/ui/color_palette.h"
 #include "platform/ui/modal_script.h"
 #include "platform/ui/skin.h"
 #include "platform/ui/skin_window.h"
+#include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>
 
@@ -32,24 +33,10 @@ namespace {
 
 const QString kBin = QStringLiteral(CLICKSMITH_BIN_DIR);
 
-void App() {
-    static int argc = 1;
-    static char name[] = "page_gui_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down from the exit handlers crashes inside Qt.
-    static auto* application = new QApplication(argc, argv);
-    (void)application;
-}
+using test::HostWindow;
 
-class HostWindow : public SkinWindow {
-public:
-    QString skinFile() const override { return QStringLiteral("main.xml"); }
-    QString windowClassName() const override { return QStringLiteral("HostWnd"); }
-};
-
-class PageFixture : public ::testing::Test {
+class PageFixture : public ::testing::Test, private test::WithApplication {
 protected:
-    PageFixture() { App(); }
     void SetUp() override {
         ASSERT_TRUE(QFile::exists(kBin + "/res/main.xml")) << "the skin is not built";
         Skin::setFolder(kBin + "/res");
@@ -59,11 +46,7 @@ protected:
         state.profiles.push_back(std::move(profile));
         state.active_profile_index = 0;
     }
-    void TearDown() override {
-        EXPECT_EQ(ModalScript::unanswered(), 0) << "a dialog opened that the test did not expect";
-        EXPECT_EQ(ModalScript::pendingAnswers(), 0) << "an expected dialog did not open";
-        ModalScript::disable();
-    }
+    void TearDown() override { test::EndScriptedDialogs(); }
 
     // The window with both pages, every section built, the pages initialised and refreshed.
     void Open(DeviceDescription device) {

@@ -14,6 +14,7 @@
 #include "platform/ui/skin.h"
 
 #include "sim_control.h"
+#include "tests/support/sim_main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -37,31 +38,11 @@
 namespace clicksmith {
 namespace {
 
-const QString kBin = QStringLiteral(CLICKSMITH_BIN_DIR);
+using test::Picture;
+using test::RunUntil;
+using test::Sim;
 
-void App() {
-    static int argc = 1;
-    static char name[] = "page_road_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down from the exit handlers crashes inside Qt.
-    static auto* application = new QApplication(argc, argv);
-    (void)application;
-}
-
-bool RunUntil(const std::function<bool()>& done, int ms = 10000) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-template <class F>
-F Sim(const char* name) {
-    static DeviceLibrary library(kBin + "/libclicksmith-device-sim.so");
-    auto f = reinterpret_cast<F>(library.resolve(name));
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-}
+const QString kBin = test::kBinFolder;
 
 // The desktop's pointer as the apply sets it, one line per call.
 class RecordingPointer final : public PointerSettings {
@@ -83,47 +64,21 @@ private:
     std::shared_ptr<QStringList> m_log;
 };
 
-class PageRoadTest : public ::testing::Test {
+class PageRoadTest : public test::SimWindowTest {
 protected:
-    PageRoadTest() { App(); }
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QFile::exists(kBin + "/res/main.xml")) << "the skin is not built";
-        Skin::setFolder(kBin + "/res");
-        ModalScript::enable();
+        SimWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The staged model: sensor 3335, lift-off codes 1..8 for levels 0..7 on a 0..7 slider.
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CLICKSMITH_SOURCE_DIR "/app/sim/Data.ini"),
-                                m_dir.filePath("Data.ini")));
-        ASSERT_TRUE(QFile::copy(kBin + "/Default.pbin", m_dir.filePath("Default.pbin")));
-    }
-    void TearDown() override {
-        m_window.reset();
-        Sim<void (*)()>("Sim_FlushEvents")();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ModalScript::unanswered(), 0);
-        ModalScript::disable();
+        StageInstall();
     }
 
+    // The window with every page, the desktop's pointer recorded into m_pointer.
     CMainWnd& Start() {
-        Sim<int (*)(const char*)>("Sim_SetPassword")("Qx7#mP");
-        Sim<int (*)()>("Sim_PlugIn")();
-        Sim<int (*)(int, int)>("Sim_SetFirmwareVersion")(1, 0);
-        Sim<void (*)()>("Sim_ResetMemory")();
-        ShellSetup setup;
-        setup.paths = DataPaths(m_dir.path(), m_dir.filePath("Data"));
-        setup.loadDevice = [] {
-            return std::make_unique<DeviceLibrary>(kBin + "/libclicksmith-device-sim.so");
-        };
+        ShellSetup setup = test::SimSetup(m_dir.path(), &CreatePages);
         setup.pointer = std::make_unique<RecordingPointer>(m_pointer);
-        setup.pauser = std::make_unique<NoPause>();
-        setup.openUrl = [](const QUrl&) {
-        };
-        setup.trayAvailable = true;
-        setup.deviceKind = QStringLiteral("sim");
-        setup.createPages = &CreatePages;
-        m_window = std::make_unique<CMainWnd>(std::move(setup));
-        EXPECT_TRUE(m_window->create()) << m_window->errorString().toStdString();
-        return *m_window;
+        return SimWindowTest::Start(std::move(setup));
     }
 
     template <class T = QWidget>
@@ -151,9 +106,7 @@ protected:
         Click(swatch);
     }
 
-    QTemporaryDir m_dir;
     std::shared_ptr<QStringList> m_pointer = std::make_shared<QStringList>();
-    std::unique_ptr<CMainWnd> m_window;
 };
 
 TEST_F(PageRoadTest, ChangesOnBothPagesReachTheMouseAndTheSavedProfile) {
@@ -272,32 +225,16 @@ TEST_F(PageRoadTest, TheMousesOwnStageAndRateChangesShowOnTheOpenPage) {
 
 // Every control both pages bind is in the built skin, in every mode shown here: set
 // CLICKSMITH_SCREENSHOT_DIR to keep pictures of them.
-QStringList g_missing;
-
-void KeepMissingControls(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtWarningMsg && text.contains(QLatin1String(": no ")) &&
-        text.contains(QLatin1String(" named '")))
-        g_missing << text;
-}
-
-void Picture(CMainWnd& main, const QString& name) {
-    const QString folder = qEnvironmentVariable("CLICKSMITH_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(50);
-    EXPECT_TRUE(main.grab().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-}
 
 TEST_F(PageRoadTest, TheBuiltSkinHoldsBothPagesInEveryMode) {
-    g_missing.clear();
     qApp->setStyleSheet(LoadStyleSheet(kBin + "/res")); // as the utility starts
-    const QtMessageHandler previous = qInstallMessageHandler(KeepMissingControls);
+    test::MissingControls missing;
     CMainWnd& main = Start();
     ASSERT_TRUE(RunUntil([&] { return main.deviceLink() && main.deviceLink()->deviceReady(); }));
     main.show();
 
     Click(QLatin1String(names::kPerformanceBtn));
-    Picture(main, "performance_defaults");
+    Picture(&main, "performance_defaults");
     Control<QComboBox>("max_dpi_combo")->setCurrentIndex(4);
     Slide("mouse_dpi1_slider", 4);
     Slide("mouse_dpi2_slider", 40);
@@ -306,9 +243,9 @@ TEST_F(PageRoadTest, TheBuiltSkinHoldsBothPagesInEveryMode) {
     Slide("mouse_dpi5_slider", 160);
     Click("mouse_dpi_btn_3");
     Click("distance_checkbox");
-    Picture(main, "performance_five_stages");
+    Picture(&main, "performance_five_stages");
     Control<QComboBox>("max_dpi_combo")->setCurrentIndex(0);
-    Picture(main, "performance_one_stage");
+    Picture(&main, "performance_one_stage");
 
     Click(QLatin1String(names::kLightBtn));
     auto* light = dynamic_cast<LightPageAdapter*>(main.page(kLightPage));
@@ -324,11 +261,11 @@ TEST_F(PageRoadTest, TheBuiltSkinHoldsBothPagesInEveryMode) {
         const bool dark =
             std::all_of(lights.begin(), lights.end(), [](QRgb c) { return (c & 0xFFFFFF) == 0; });
         EXPECT_EQ(dark, option == 1) << "mode " << option - 1;
-        Picture(main, QStringLiteral("light_mode_%1").arg(option));
+        Picture(&main, QStringLiteral("light_mode_%1").arg(option));
     }
-    qInstallMessageHandler(previous);
+    const QStringList& missed = missing.stop();
     qApp->setStyleSheet({});
-    EXPECT_TRUE(g_missing.isEmpty()) << g_missing.join('\n').toStdString();
+    EXPECT_TRUE(missed.isEmpty()) << missed.join('\n').toStdString();
 }
 
 } // namespace

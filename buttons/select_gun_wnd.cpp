@@ -1,6 +1,6 @@
-#include "gun/ui/select_gun_wnd.h"
+#include "buttons/select_gun_wnd.h"
 
-#include "lighting/select_color_wnd.h"
+#include "pagekit/select_color_wnd.h"
 
 namespace clicksmith {
 

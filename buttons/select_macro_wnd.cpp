@@ -1,4 +1,4 @@
-#include "macro/ui/select_macro_wnd.h"
+#include "buttons/select_macro_wnd.h"
 
 namespace clicksmith {
 

@@ -1,4 +1,4 @@
-#include "lighting/select_color_wnd.h"
+#include "pagekit/select_color_wnd.h"
 
 #include "config/typed_number.h"
 #include "platform/ui/color_palette.h"

@@ -1,4 +1,4 @@
-#include "buttons/input_hook.h"
+#include "pagekit/input_hook.h"
 
 #include "config/paths.h"
 #include "config/plugin_exports.h"

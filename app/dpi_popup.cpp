@@ -1,4 +1,4 @@
-#include "performance/dpi_popup.h"
+#include "app/dpi_popup.h"
 
 #include "config/key_tables.h"
 #include "platform/ui/skin.h"

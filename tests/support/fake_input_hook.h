@@ -3,7 +3,7 @@
 // An input hook that records what is asked of it and delivers keys the way the plug-in does:
 // through the callback and target it was installed with.
 
-#include "buttons/input_hook.h"
+#include "pagekit/input_hook.h"
 
 #include <QStringList>
 
