@@ -15,9 +15,13 @@
 #include <QString>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace clicksmith::bench {
 
@@ -57,5 +61,43 @@ public:
         return QObject::eventFilter(watched, e);
     }
 };
+
+// One run of a child program: what it printed, whether it exited 0, and its peak memory.
+struct ChildRun {
+    std::string out;
+    bool ok = false;
+    long maxRssKb = 0;
+};
+
+// Starts `program` with `args` and waits for it, reading its standard output.
+inline ChildRun RunChildProgram(const std::string& program, const std::vector<std::string>& args) {
+    ChildRun run;
+    int out[2];
+    if (pipe(out) != 0)
+        return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        std::_Exit(127);
+    }
+    close(out[1]);
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        run.out.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.maxRssKb = usage.ru_maxrss;
+    return run;
+}
 
 } // namespace clicksmith::bench

@@ -137,30 +137,12 @@ struct Times {
 };
 
 bool RunChild(const std::string& me, const char* selector, Times& times) {
-    int out[2];
-    if (pipe(out) != 0)
-        return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execl(me.c_str(), me.c_str(), "--child", selector, static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the run for %s failed (%d)\n", selector,
-                     WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const bench::ChildRun child = bench::RunChildProgram(me, {"--child", selector});
+    if (!child.ok) {
+        std::fprintf(stderr, "the run for %s failed\n", selector);
         return false;
     }
+    const std::string& text = child.out;
     size_t at = 0;
     while (at < text.size()) {
         const size_t end = text.find('\n', at);

@@ -192,35 +192,13 @@ struct Run {
 
 // Starts `program` with `args`, reads its one line "<word> <number>", and waits for it.
 Run RunChild(const std::string& program, const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
     const long long spawned = NowNs();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        std::_Exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    const bench::ChildRun child = bench::RunChildProgram(program, args);
+    const std::string& text = child.out;
     Run run;
-    run.maxRssKb = usage.ru_maxrss;
+    run.maxRssKb = child.maxRssKb;
     const auto space = text.find(' ');
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && space != std::string::npos) {
+    if (child.ok && space != std::string::npos) {
         char* end = nullptr;
         run.value = std::strtoll(text.c_str() + space + 1, &end, 10);
         if (end && *end == ' ')
