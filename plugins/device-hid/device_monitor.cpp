@@ -52,6 +52,11 @@ bool DeviceMonitor::Start(std::string& error) {
         }
     }
     m_presence.Reset(std::move(ours));
+    // Opened before the caller goes on, so that a report the mouse sends from then on is queued
+    // by the kernel for us instead of falling between the start and the thread's first read.
+    if (m_presence.AnyPresent()) {
+        m_reader = m_openEvents();
+    }
     m_thread = std::thread([this] { Run(); });
     return watching;
 }
@@ -69,9 +74,6 @@ bool DeviceMonitor::OnMonitorThread() {
 
 void DeviceMonitor::Run() {
     t_onMonitorThread = true;
-    if (m_presence.AnyPresent()) {
-        m_reader = m_openEvents();
-    }
     while (!m_stop) {
         if (auto event = m_source->Wait(m_reader ? 0 : kIdleWaitMs)) {
             Handle(*event);

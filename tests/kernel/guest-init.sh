@@ -111,7 +111,7 @@ check_monitor() { # name count mouse-commands expected-output
     ctl --device-ini $INI monitor --count "$2" >/tmp/mon.out 2>/tmp/mon.err &
     MON=$!
     wait_for 'grep -q watching /tmp/mon.err' 150 || bad "$1" "monitor did not start" /tmp/mon.err
-    sleep 4 # its event reader opens on its own thread, slowly under emulation on a busy host
+    sleep 1 # "watching" is printed once the event node is open; a moment for a busy guest
     answers=$(($(wc -l </tmp/mouse.out) + $(printf "$3" | wc -l)))
     printf "$3" >&3
     wait_for '[ "$(wc -l </tmp/mouse.out)" -ge "$answers" ]' 100 || bad "$1" "the mouse did not answer" /tmp/mouse.out
