@@ -4,20 +4,23 @@
 
 namespace clicksmith {
 
-LightPageAdapter::LightPageAdapter(CMainWnd& main) : m_page({&main, &main.state()}) {}
-
 LightPageAdapter::~LightPageAdapter() = default;
 
 void LightPageAdapter::InitPage(CMainWnd&) {
-    m_page.Init();
+    if (m_page)
+        return;
+    m_page = std::make_unique<CLightPage>(LightPageHost{&m_main, &m_main.state()});
+    m_page->Init();
 }
 
 void LightPageAdapter::RefreshPage() {
-    m_page.Refresh();
+    if (m_page)
+        m_page->Refresh();
 }
 
 void LightPageAdapter::notify(const Notification& n) {
-    m_page.notify(n);
+    if (m_page)
+        m_page->notify(n);
 }
 
 } // namespace clicksmith

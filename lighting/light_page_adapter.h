@@ -14,17 +14,20 @@ namespace clicksmith {
 
 class LightPageAdapter final : public CPage {
 public:
-    explicit LightPageAdapter(CMainWnd& main);
+    // Keeps `main`; the page is made when its section is first built, so that a start that never
+    // shows it never touches its code.
+    explicit LightPageAdapter(CMainWnd& main) : m_main(main) {}
     ~LightPageAdapter() override;
 
     void InitPage(CMainWnd& main) override;
     void RefreshPage() override;
     void notify(const Notification& n) override;
 
-    CLightPage& page() { return m_page; }
+    CLightPage& page() { return *m_page; }
 
 private:
-    CLightPage m_page;
+    CMainWnd& m_main;
+    std::unique_ptr<CLightPage> m_page; // made in InitPage
 };
 
 } // namespace clicksmith

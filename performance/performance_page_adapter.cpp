@@ -4,8 +4,6 @@
 
 namespace clicksmith {
 
-PerformancePageAdapter::PerformancePageAdapter(CMainWnd&) {}
-
 PerformancePageAdapter::~PerformancePageAdapter() = default;
 
 void PerformancePageAdapter::InitPage(CMainWnd& main) {

@@ -14,7 +14,9 @@ namespace clicksmith {
 
 class PerformancePageAdapter final : public CPage {
 public:
-    explicit PerformancePageAdapter(CMainWnd& main);
+    // The page is made when its section is first built, so that a start that never shows it never
+    // touches its code.
+    explicit PerformancePageAdapter(CMainWnd&) {}
     ~PerformancePageAdapter() override;
 
     // The device description is read by then: the page takes its sensor and lift-off support.

@@ -6,7 +6,12 @@
 
 namespace clicksmith {
 
-GunPageAdapter::GunPageAdapter(CMainWnd& main) {
+GunPageAdapter::~GunPageAdapter() = default;
+
+void GunPageAdapter::InitPage(CMainWnd&) {
+    if (m_page)
+        return;
+    CMainWnd& main = m_main;
     GunPageHost host;
     host.window = &main;
     host.state = &main.state();
@@ -22,24 +27,21 @@ GunPageAdapter::GunPageAdapter(CMainWnd& main) {
         main.SaveProfileList();
     };
     m_page = std::make_unique<CGunPage>(std::move(host));
-}
-
-GunPageAdapter::~GunPageAdapter() = default;
-
-void GunPageAdapter::InitPage(CMainWnd&) {
     m_page->Init();
 }
 
 void GunPageAdapter::LoadLists() {
-    m_page->LoadLists();
+    if (m_page)
+        m_page->LoadLists();
 }
 
 bool GunPageAdapter::MenuCommand(const QString& name) {
-    return m_page->MenuCommand(name);
+    return m_page && m_page->MenuCommand(name);
 }
 
 void GunPageAdapter::notify(const Notification& n) {
-    m_page->notify(n);
+    if (m_page)
+        m_page->notify(n);
 }
 
 } // namespace clicksmith

@@ -14,8 +14,9 @@ namespace clicksmith {
 
 class GunPageAdapter final : public CPage {
 public:
-    // Keeps `main` and its state; binds nothing before InitPage.
-    explicit GunPageAdapter(CMainWnd& main);
+    // Keeps `main`; the page is made when its section is first built, so that a start that never
+    // shows it never touches its code.
+    explicit GunPageAdapter(CMainWnd& main) : m_main(main) {}
     ~GunPageAdapter() override;
 
     void InitPage(CMainWnd& main) override;
@@ -26,7 +27,8 @@ public:
     CGunPage& page() { return *m_page; }
 
 private:
-    std::unique_ptr<CGunPage> m_page;
+    CMainWnd& m_main;
+    std::unique_ptr<CGunPage> m_page; // made in InitPage
 };
 
 } // namespace clicksmith

@@ -10,7 +10,12 @@
 
 namespace clicksmith {
 
-MacroPageAdapter::MacroPageAdapter(CMainWnd& main) {
+MacroPageAdapter::~MacroPageAdapter() = default;
+
+void MacroPageAdapter::InitPage(CMainWnd&) {
+    if (m_page)
+        return;
+    CMainWnd& main = m_main;
     MacroPageHost host;
     host.window = &main;
     host.state = &main.state();
@@ -32,32 +37,26 @@ MacroPageAdapter::MacroPageAdapter(CMainWnd& main) {
     };
 #endif
     m_page = std::make_unique<CMacroPage>(std::move(host));
-}
-
-MacroPageAdapter::~MacroPageAdapter() = default;
-
-void MacroPageAdapter::InitPage(CMainWnd&) {
-    if (m_initialised)
-        return;
-    m_initialised = true;
     m_page->Init();
 }
 
 void MacroPageAdapter::LoadLists() {
-    m_page->LoadLists();
+    if (m_page)
+        m_page->LoadLists();
 }
 
 bool MacroPageAdapter::MenuCommand(const QString& name) {
-    return m_page->MenuCommand(name);
+    return m_page && m_page->MenuCommand(name);
 }
 
 void MacroPageAdapter::HandleMessage(int msg, intptr_t wParam, intptr_t lParam) {
-    if (msg == kMsgHookKeyboard || msg == kMsgHookMouse)
+    if (m_page && (msg == kMsgHookKeyboard || msg == kMsgHookMouse))
         m_page->OnHookMessage(msg, wParam, lParam);
 }
 
 void MacroPageAdapter::notify(const Notification& n) {
-    m_page->notify(n);
+    if (m_page)
+        m_page->notify(n);
 }
 
 } // namespace clicksmith

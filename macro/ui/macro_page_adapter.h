@@ -14,7 +14,9 @@ namespace clicksmith {
 
 class MacroPageAdapter final : public CPage {
 public:
-    explicit MacroPageAdapter(CMainWnd& main);
+    // Keeps `main`; the page is made when its section is first built, so that a start that never
+    // shows it never touches its code.
+    explicit MacroPageAdapter(CMainWnd& main) : m_main(main) {}
     ~MacroPageAdapter() override;
 
     void InitPage(CMainWnd& main) override;
@@ -27,8 +29,8 @@ public:
     CMacroPage& page() { return *m_page; }
 
 private:
-    std::unique_ptr<CMacroPage> m_page;
-    bool m_initialised = false;
+    CMainWnd& m_main;
+    std::unique_ptr<CMacroPage> m_page; // made in InitPage
 };
 
 } // namespace clicksmith
