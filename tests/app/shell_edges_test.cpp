@@ -4,6 +4,7 @@
 
 #include "shell_test_support.h"
 
+#include "app/autostart.h"
 #include "app/startup.h"
 #include "platform/ui/elided_combo.h"
 #include "platform/ui/language.h"
@@ -15,11 +16,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace clicksmith::test {
@@ -275,6 +278,34 @@ TEST_F(ShellEdges, TheSettingsPanelStartsWithTheSessionAndOpensTheSettingsFolder
     Click(names::kSettingBtn);
     EXPECT_FALSE(QFile::exists(entry));
     qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// Installed for every user, the entry starts the utility unless the user's own entry hides it:
+// the check box shows that and switching it off must write the hiding entry, not just remove one.
+TEST(AutostartTest, AnEntryInstalledForEveryUserIsShownAndCanBeSwitchedOff) {
+    QTemporaryDir home, system;
+    const QByteArray oldHome = qgetenv("XDG_CONFIG_HOME"), oldDirs = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_DIRS", system.path().toUtf8());
+    ASSERT_TRUE(QDir(system.path()).mkpath("autostart"));
+    QFile installed(system.filePath("autostart/clicksmith.desktop"));
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.write("[Desktop Entry]\nType=Application\nExec=clicksmith --autostart\n");
+    installed.close();
+
+    Autostart autostart(QStringLiteral("/opt/clicksmith/bin/clicksmith"));
+    EXPECT_TRUE(autostart.isEnabled());
+    ASSERT_TRUE(autostart.setEnabled(false));
+    EXPECT_FALSE(autostart.isEnabled());
+    EXPECT_TRUE(installed.exists()) << "the installed entry is not the user's to remove";
+    ASSERT_TRUE(autostart.setEnabled(true));
+    EXPECT_TRUE(autostart.isEnabled());
+
+    installed.remove();
+    ASSERT_TRUE(autostart.setEnabled(false));
+    EXPECT_FALSE(QFile::exists(autostart.entryPath())) << "nothing to hide: the entry goes";
+    qputenv("XDG_CONFIG_HOME", oldHome);
+    qputenv("XDG_CONFIG_DIRS", oldDirs);
 }
 
 TEST_F(ShellEdges, TheSkinButtonSwitchesTheAccentLiveAndKeepsIt) {
