@@ -10,6 +10,9 @@ namespace clicksmith {
 
 namespace {
 
+// A zero-width space: where a word-wrapped label may break a line that has no blank.
+constexpr QChar kWrapHere(0x200B);
+
 // Shown while a modal box runs over the owner, and hidden again however the box ends.
 class Cover {
 public:
@@ -69,24 +72,47 @@ void CMsgWnd::initWindow() {
         if (!m_args.isEmpty()) {
             // Filled by hand: a translation without the placeholder shows its text unchanged.
             QString filled = Language::global().text(m_textKey);
-            // A name or path without spaces cannot wrap: one too long for the box is elided
-            // instead. Lines with spaces wrap and keep every word.
+            // Lines with spaces wrap and keep every word. A file's path may wrap after each
+            // folder: the user needs all of it to find the file. A name without spaces cannot
+            // wrap: one too long for the box is elided instead.
             const int room = text->width() * 4 / 5;
             for (int i = 0; i < m_args.size(); ++i) {
                 QStringList lines = m_args[i].split(u'\n');
-                for (QString& line : lines)
-                    if (!line.contains(u' '))
+                for (QString& line : lines) {
+                    if (line.contains(u' '))
+                        continue;
+                    if (line.contains(u'/'))
+                        line.replace(u'/', QStringLiteral("/") + kWrapHere);
+                    else
                         line = text->fontMetrics().elidedText(line, Qt::ElideMiddle, room);
+                }
                 filled.replace(QStringLiteral("%%1").arg(i + 1), lines.join(u'\n'));
             }
             text->setText(filled);
         }
         text->setWordWrap(true);
+        GrowToFit(text);
     }
     if (m_notice)
         if (auto* cancel = find<QWidget>(QLatin1String(names::kCancelBtn)))
             cancel->hide();
     setWindowTitle(Language::global().text(m_titleKey));
+}
+
+void CMsgWnd::GrowToFit(QLabel* text) {
+    // A long message (a file's path, a translation) makes the box taller instead of being cut.
+    text->ensurePolished(); // measured in the style sheet's font
+    const int extra = text->heightForWidth(text->width()) - text->height();
+    QWidget* box = form();
+    if (extra <= 0 || !box)
+        return;
+    text->resize(text->width(), text->height() + extra);
+    if (auto* row = find<QWidget>(QLatin1String(names::kButtonRow)))
+        row->move(row->x(), row->y() + extra);
+    if (auto* frame = find<QWidget>(QLatin1String(names::kDialogFrame)))
+        frame->resize(frame->width(), frame->height() + extra);
+    box->setFixedHeight(box->height() + extra);
+    resize(width(), height() + extra);
 }
 
 void CMsgWnd::notify(const Notification& n) {

@@ -55,6 +55,8 @@ protected:
     void initWindow() override;
 
 private:
+    void GrowToFit(QLabel* text);
+
     QString m_titleKey;
     QString m_textKey;
     QStringList m_args;

@@ -48,6 +48,8 @@ inline constexpr char kOkBtn[] = "ok_btn";
 inline constexpr char kCancelBtn[] = "cancel_btn";
 inline constexpr char kLabelTitle[] = "label_title";
 inline constexpr char kLabelString[] = "label_string";
+inline constexpr char kButtonRow[] = "button_row";
+inline constexpr char kDialogFrame[] = "dialog_frame";
 inline constexpr const char* kMsgControls[] = {kOkBtn, kCancelBtn, kExitBtn, kLabelTitle,
                                                kLabelString};
 

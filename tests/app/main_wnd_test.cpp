@@ -277,14 +277,15 @@ TEST_F(ShellTest, WhenAccessIsTheCauseTheMessageNamesTheUdevRule) {
     EXPECT_TRUE(shownText.contains("udev rule")) << shownText.toStdString();
 }
 
-// The text of the next message box, and the answer it gets.
+// The text of the next message box (without the points where a path may wrap), and the answer
+// it gets.
 std::shared_ptr<QString> AnswerNextBox(int result) {
     auto text = std::make_shared<QString>();
     ModalScript::answerNext(ModalAnswer{{},
                                         [text](SkinWindow& box) {
                                             if (auto* label = box.findChild<QLabel*>(
                                                     QLatin1String(names::kLabelString)))
-                                                *text = label->text();
+                                                *text = label->text().remove(QChar(0x200B));
                                         },
                                         {},
                                         result});

@@ -100,5 +100,28 @@ TEST_F(MessageBox, EscapeCancelsReturnConfirmsAndANoticeHasOneButton) {
     CMsgWnd::Tell(nullptr, "warning_title_text", "reset_profile_text"); // a notice whatever the key
 }
 
+// A long path must be read whole to find the file: it wraps after its folders, and the box
+// grows so that no line is cut and the buttons stay below the text.
+TEST_F(MessageBox, ALongPathWrapsWholeAndTheBoxGrowsToHoldIt) {
+    const QString path = "/home/someone/a/rather/long/folder/name/for/the/settings/of/this/user/"
+                         "Data/profile.bin";
+    QString shown;
+    bool fits = false, buttonsBelow = false;
+    ModalScript::answerNext({.run =
+                                 [&](SkinWindow& box) {
+                                     auto* text = box.findChild<QLabel*>(names::kLabelString);
+                                     shown = text->text().remove(QChar(0x200B));
+                                     fits = text->height() >= text->heightForWidth(text->width());
+                                     buttonsBelow = box.findChild<QWidget*>("button_row")->y() >=
+                                                    text->geometry().bottom();
+                                 },
+                             .click = names::kOkBtn});
+    CMsgWnd::Ask(nullptr, "warning_title_text", "settings_file_unreadable_text",
+                 {path, "it is not a regular file"});
+    EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
+    EXPECT_TRUE(fits);
+    EXPECT_TRUE(buttonsBelow);
+}
+
 } // namespace
 } // namespace clicksmith::test
