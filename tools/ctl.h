@@ -47,9 +47,9 @@ struct Ctl {
     }
     // The GUI's folders, with the global options in their place where given.
     DataPaths paths() const;
-    // Data.ini into `description`: kExitOk, or kExitBadFile after naming each problem with its line. A
-    // missing Data.ini is an error only when --device-ini names it; the installed one may be
-    // absent, and its defaults serve as they serve the GUI.
+    // Data.ini into `description`: kExitOk, or kExitBadFile after naming each problem with its
+    // line. A missing Data.ini is an error only when --device-ini names it; the installed one may
+    // be absent, and its defaults serve as they serve the GUI.
     int deviceDescription(DeviceDescription& description);
     // The start-up load; kExitBadFile after naming each settings file that cannot be read.
     int loadSettings(const DataPaths& paths, ConfigurationState& state, int sensor, LoadMode mode);

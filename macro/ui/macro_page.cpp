@@ -5,6 +5,7 @@
 
 #include "config/assignments.h"
 #include "config/key_tables.h"
+#include "config/typed_number.h"
 #include "device/button_tables.h"
 #include "macro/macro_exchange.h"
 #include "macro/macro_library.h"
@@ -13,7 +14,6 @@
 #include "macro/ui/macro_action_row.h"
 #include "macro/ui/macro_name_wnd.h"
 #include "macro/ui/macro_timeline_view.h"
-#include "config/typed_number.h"
 #include "platform/ui/language.h"
 #include "platform/ui/list_row.h"
 #include "platform/ui/popup_menu.h"
