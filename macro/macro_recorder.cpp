@@ -9,25 +9,26 @@ using namespace macro_limits;
 std::optional<RecordedCode> TranslateHookEvent(int event, intptr_t detail,
                                                const KeyboardLayout& layout) {
     using namespace hook_event;
-    const auto button = [](int code, bool release) {
-        return RecordedCode{uint8_t(code), release ? kRelease : kPress};
+    // Left, right, middle, back and forward are the codes from kMouseButtonFirstCode on.
+    const auto button = [](int offset, bool release) {
+        return RecordedCode{uint8_t(kMouseButtonFirstCode + offset), release ? kRelease : kPress};
     };
     switch (event) {
     case kWheel:
         return std::nullopt;
     case kLeftDown:
     case kLeftUp:
-        return button(240, event == kLeftUp);
+        return button(0, event == kLeftUp);
     case kRightDown:
     case kRightUp:
-        return button(241, event == kRightUp);
+        return button(1, event == kRightUp);
     case kMiddleDown:
     case kMiddleUp:
-        return button(242, event == kMiddleUp);
+        return button(2, event == kMiddleUp);
     case kExtraDown:
     case kExtraUp:
-        if (detail == 1 || detail == 2)
-            return button(detail == 1 ? 243 : 244, event == kExtraUp);
+        if (detail == CLICKSMITH_HOOK_XBUTTON_BACK || detail == CLICKSMITH_HOOK_XBUTTON_FORWARD)
+            return button(detail == CLICKSMITH_HOOK_XBUTTON_BACK ? 3 : 4, event == kExtraUp);
         break;
     default:
         break;

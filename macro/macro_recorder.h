@@ -16,6 +16,7 @@
 
 #include "config/key_tables.h"
 #include "macro/macro_editor.h"
+#include "plugins/inputhook-x11/inputhook_abi.h"
 
 #include <chrono>
 #include <cstdint>
@@ -26,12 +27,14 @@ namespace clicksmith {
 // The options "macro_delay_option_1".."_3", in that order.
 enum class RecordDelayMode { kFixed = 0, kDefault = 1, kMeasured = 2 };
 
+// The mouse hook's event numbers, as the plug-in interface defines them.
 namespace hook_event {
-inline constexpr int kLeftDown = 0x201, kLeftUp = 0x202;
-inline constexpr int kRightDown = 0x204, kRightUp = 0x205;
-inline constexpr int kMiddleDown = 0x207, kMiddleUp = 0x208;
-inline constexpr int kWheel = 0x20A;
-inline constexpr int kExtraDown = 0x20B, kExtraUp = 0x20C;
+inline constexpr int kLeftDown = CLICKSMITH_HOOK_LBUTTONDOWN, kLeftUp = CLICKSMITH_HOOK_LBUTTONUP;
+inline constexpr int kRightDown = CLICKSMITH_HOOK_RBUTTONDOWN, kRightUp = CLICKSMITH_HOOK_RBUTTONUP;
+inline constexpr int kMiddleDown = CLICKSMITH_HOOK_MBUTTONDOWN,
+                     kMiddleUp = CLICKSMITH_HOOK_MBUTTONUP;
+inline constexpr int kWheel = CLICKSMITH_HOOK_MOUSEWHEEL;
+inline constexpr int kExtraDown = CLICKSMITH_HOOK_XBUTTONDOWN, kExtraUp = CLICKSMITH_HOOK_XBUTTONUP;
 } // namespace hook_event
 
 using RecordClock = std::chrono::steady_clock;
