@@ -5,6 +5,8 @@
 // another interface version is "unavailable": its operations then do nothing, and callers are
 // expected to ask isAvailable() first and tell the user that input cannot be captured.
 
+#include "plugins/inputhook-x11/inputhook_abi.h"
+
 #include <QLibrary>
 #include <QString>
 
@@ -14,11 +16,12 @@
 
 namespace clicksmith {
 
-using HookPostFn = void (*)(void* target, int msg, intptr_t wParam, intptr_t lParam);
+using HookPostFn = ClicksmithPostFn;
 
-inline constexpr int kHookKeyMessage = 0x500; // wParam: virtual key; lParam: 0 press, else release
-inline constexpr int kHookMouseMessage =
-    0x501; // wParam: mouse message; lParam: extra button, wheel
+// wParam: virtual key; lParam: 0 press, else release.
+inline constexpr int kHookKeyMessage = CLICKSMITH_HOOK_KEY_MSG;
+// wParam: mouse message; lParam: extra button, wheel.
+inline constexpr int kHookMouseMessage = CLICKSMITH_HOOK_MOUSE_MSG;
 
 class InputHook {
 public:
