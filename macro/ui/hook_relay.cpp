@@ -7,12 +7,17 @@ namespace {
 constexpr size_t kMaxCarried = 1024;
 } // namespace
 
+HookEvent HookRelay::ArrivedNow(intptr_t wParam, intptr_t lParam) {
+    HookEvent event;
+    event.event = int(wParam);
+    event.detail = lParam;
+    event.arrival = RecordClock::now();
+    return event;
+}
+
 void HookRelay::post(void* relay, int msg, intptr_t wParam, intptr_t lParam) {
     auto* self = static_cast<HookRelay*>(relay);
-    Carried c{msg, {}};
-    c.event.event = int(wParam);
-    c.event.detail = lParam;
-    c.event.arrival = RecordClock::now();
+    Carried c{msg, ArrivedNow(wParam, lParam)};
     if (self->m_hook)
         c.event.serverMs = self->m_hook->eventTime();
     {
@@ -35,11 +40,7 @@ HookEvent HookRelay::take(int msg, intptr_t wParam, intptr_t lParam) {
             return event;
         }
     }
-    HookEvent event;
-    event.event = int(wParam);
-    event.detail = lParam;
-    event.arrival = RecordClock::now();
-    return event;
+    return ArrivedNow(wParam, lParam);
 }
 
 void HookRelay::clear() {

@@ -25,6 +25,9 @@ public:
     // The callback to install, with the relay as its target.
     static void post(void* relay, int msg, intptr_t wParam, intptr_t lParam);
 
+    // An event arriving now, without the hook's own time.
+    static HookEvent ArrivedNow(intptr_t wParam, intptr_t lParam);
+
     // The event for a message being handled: its times when the relay carried it, else its
     // arrival now.
     HookEvent take(int msg, intptr_t wParam, intptr_t lParam);

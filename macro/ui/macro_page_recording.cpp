@@ -138,13 +138,8 @@ void CMacroPage::EndCapture() {
 }
 
 void CMacroPage::OnHookMessage(int msg, intptr_t wParam, intptr_t lParam) {
-    const HookEvent event = m_relay ? m_relay->take(msg, wParam, lParam) : [&] {
-        HookEvent e;
-        e.event = int(wParam);
-        e.detail = lParam;
-        e.arrival = RecordClock::now();
-        return e;
-    }();
+    const HookEvent event =
+        m_relay ? m_relay->take(msg, wParam, lParam) : HookRelay::ArrivedNow(wParam, lParam);
     switch (m_recorder.onEvent(
         m_editor, event,
         m_layout ? *m_layout : static_cast<const KeyboardLayout&>(UsKeyboardLayout::Instance()),
