@@ -25,6 +25,13 @@ namespace {
 constexpr int kActionScrollDelayMs = 50;
 constexpr int kMacroBlockSize = int(std::tuple_size_v<MacroBlock>);
 
+// The style sheet picks the look by the "warning" property, read again only on a new polish.
+void SetWarning(QWidget* w, bool warning) {
+    w->setProperty("warning", warning);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+}
+
 void SetVisible(QWidget* w, bool visible) {
     if (w)
         w->setVisible(visible);
@@ -123,9 +130,7 @@ void CMacroPage::RefreshFitMeter() {
     const bool tooLong = fit < int(actions.size());
     if (m_fitBar) {
         m_fitBar->setValue(std::min(bytes, kMacroBlockSize));
-        m_fitBar->setProperty("warning", tooLong);
-        m_fitBar->style()->unpolish(m_fitBar);
-        m_fitBar->style()->polish(m_fitBar);
+        SetWarning(m_fitBar, tooLong);
     }
     if (m_fitLabel) {
         const Language& lan = Language::global();
@@ -134,9 +139,7 @@ void CMacroPage::RefreshFitMeter() {
                     : lan.text(QStringLiteral("macro_fits_text")).arg(bytes).arg(kMacroBlockSize));
         m_fitLabel->setToolTip(tooLong ? lan.text(QStringLiteral("macro_too_long_text"))
                                        : QString());
-        m_fitLabel->setProperty("warning", tooLong);
-        m_fitLabel->style()->unpolish(m_fitLabel);
-        m_fitLabel->style()->polish(m_fitLabel);
+        SetWarning(m_fitLabel, tooLong);
     }
 }
 
