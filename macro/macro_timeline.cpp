@@ -42,9 +42,11 @@ MacroTimeline BuildTimeline(std::span<const MacroAction> actions) {
         now += a.delay_ms;
     }
     t.totalMs = now;
-    for (TimelineBar& b : t.bars)
-        if (b.releaseAction < 0 && b.pressAction >= 0 && b.endMs == b.startMs)
-            b.endMs = now; // held to the end
+    // Held to the end: only the bars still open. A hold ended by a second press with no pause
+    // has no length either, but it did end.
+    for (const int bar : open)
+        if (bar >= 0)
+            t.bars[size_t(bar)].endMs = now;
     return t;
 }
 

@@ -47,5 +47,16 @@ TEST(MacroTimeline, UnpairedPressesAndReleasesStillShow) {
     EXPECT_EQ(t.bars[1].releaseAction, -1);
 }
 
+TEST(MacroTimeline, APressAgainWithoutAPauseEndsTheFirstHoldThere) {
+    // A down, 0, A down again, 30, A up, 20: the first hold is empty, not held to the end.
+    const MacroAction actions[] = {A(4, kPress, 0), A(4, kPress, 30), A(4, kRelease, 20)};
+    const MacroTimeline t = BuildTimeline(actions);
+    ASSERT_EQ(t.bars.size(), 2u);
+    EXPECT_EQ(t.bars[0].startMs, 0);
+    EXPECT_EQ(t.bars[0].endMs, 0);
+    EXPECT_EQ(t.bars[1].startMs, 0);
+    EXPECT_EQ(t.bars[1].endMs, 30);
+}
+
 } // namespace
 } // namespace clicksmith
