@@ -10,7 +10,9 @@
 //   std::printf("median %.2f\n", bench::Median(ms) / 16.0);
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 #include <QString>
 
@@ -50,6 +52,15 @@ inline double Worst(const std::vector<double>& v) {
 // The staged program's folder: the benchmarks run from bin/ beside it.
 inline QString BinFolder() {
     return QCoreApplication::applicationDirPath();
+}
+
+// Lets the window finish its first paint and deferred work for `ms`, so that what is measured
+// next is not the start's cost.
+inline void Settle(int ms) {
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // Notes when the widget it filters has been painted.

@@ -93,10 +93,7 @@ void WriteSettings(const DataPaths& paths) {
     if (!window.create())
         std::_Exit(2);
     window.show();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    Settle(300);
 
     const QString selector = QString::fromLocal8Bit(argv[2]);
     const QString pageName = selector == QLatin1String(names::kLightBtn)

@@ -13,20 +13,6 @@
 
 namespace clicksmith {
 
-namespace {
-
-template <class T, size_t N>
-int IndexOf(const QPointer<T> (&controls)[N], const QWidget* sender) {
-    if (!sender)
-        return -1;
-    for (size_t i = 0; i < N; ++i)
-        if (controls[i] == sender)
-            return int(i);
-    return -1;
-}
-
-} // namespace
-
 CLightPage::CLightPage(LightPageHost host) : m_host(std::move(host)) {}
 
 CLightPage::~CLightPage() = default;

@@ -8,8 +8,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSlider>
+
+#include <cstddef>
 
 namespace clicksmith {
 
@@ -50,6 +53,18 @@ inline void SetShown(QWidget* widget, bool shown) {
 inline void SelectOption(QAbstractButton* option) {
     if (option && !option->isChecked())
         option->setChecked(true);
+}
+
+// Which of a page's bound controls sent a notification: its index, or -1 for none of them (or a
+// null sender), so pages that bind rows of like controls dispatch on the index.
+template <class T, std::size_t N>
+int IndexOf(const QPointer<T> (&controls)[N], const QWidget* sender) {
+    if (!sender)
+        return -1;
+    for (std::size_t i = 0; i < N; ++i)
+        if (controls[i] == sender)
+            return int(i);
+    return -1;
 }
 
 } // namespace clicksmith
