@@ -145,6 +145,15 @@ QStringList Problems(const IniFile& ini) {
     return problems;
 }
 
+// The values and the problems of a file that was read.
+DeviceDescriptionFile Described(const IniFile& ini) {
+    DeviceDescriptionFile file;
+    file.values = Values(ini);
+    file.status = FileContents::Status::Read;
+    file.problems = Problems(ini);
+    return file;
+}
+
 } // namespace
 
 std::array<uint8_t, 6> DeviceDescription::scramblingKey() const {
@@ -161,22 +170,14 @@ DeviceDescription ReadDeviceDescription(const QString& path) {
 DeviceDescriptionFile LoadDeviceDescription(const QString& path) {
     FileContents outcome;
     const IniFile ini = IniFile::Load(path, &outcome);
-    DeviceDescriptionFile file;
-    file.values = Values(ini);
+    DeviceDescriptionFile file = Described(ini);
     file.status = outcome.status;
-    file.failure = outcome.failure;
-    if (outcome.isRead())
-        file.problems = Problems(ini);
+    file.failure = outcome.failure; // a file not read gives an empty IniFile: no problems
     return file;
 }
 
 DeviceDescriptionFile ParseDeviceDescription(const QByteArray& bytes) {
-    const IniFile ini = IniFile::Parse(bytes);
-    DeviceDescriptionFile file;
-    file.values = Values(ini);
-    file.status = FileContents::Status::Read;
-    file.problems = Problems(ini);
-    return file;
+    return Described(IniFile::Parse(bytes));
 }
 
 QStringList DeviceDescriptionFile::describe() const {
