@@ -8,11 +8,11 @@
 #include "library_ops.h"
 #include "record_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace clicksmith {
 
@@ -208,19 +208,19 @@ ImportResult ImportFolder(RecordList<Record>& library, const QByteArray& bytes,
 // record, a folder file one or more whole records. The content is checked again on import.
 template <class Record>
 ExchangeError ReadExchangeFile(const QString& path, bool singleItem, QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read as the settings files are: a FIFO or a device chosen in the file dialog is refused
+    // instead of an open that waits for a writer and freezes the window.
+    FileContents read = ReadWholeFile(path, kMaxRecordFileBytes);
+    if (!read.isRead())
         return ExchangeError::kUnreadable;
-    const qint64 size = file.size();
+    const qint64 size = read.bytes.size();
     if (singleItem && size != qint64(sizeof(Record)))
         return ExchangeError::kWrongSize;
     if (size == 0)
         return ExchangeError::kEmpty;
     if (size % qint64(sizeof(Record)) != 0)
         return ExchangeError::kWrongSize;
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ExchangeError::kUnreadable;
+    bytes = std::move(read.bytes);
     return ExchangeError::kNone;
 }
 

@@ -15,6 +15,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace clicksmith {
 namespace {
 
@@ -447,6 +449,11 @@ TYPED_TEST(LibraryTwins, MalformedExchangeFilesAreRefusedWithNothingChanged) {
               ExchangeError::kUnreadable);
     EXPECT_EQ(L::ImportFolder(this->library, this->Path("missing")).error,
               ExchangeError::kUnreadable);
+    // A FIFO has no writer: opening it to read would wait for ever.
+    const QString fifo = this->Path("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(L::Import(this->library, fifo, std::nullopt).error, ExchangeError::kUnreadable);
+    EXPECT_EQ(L::ImportFolder(this->library, fifo).error, ExchangeError::kUnreadable);
     EXPECT_EQ(this->LibraryBytes(), before);
 }
 
