@@ -369,8 +369,7 @@ void CMainWnd::notified(const Notification&) {
 }
 
 void CMainWnd::ReportApplyOutcome(const ApplyWorker::Done& done) {
-    if (!done.connected || done.outcome.allSent())
-        return;
+    // Only for an apply that reached a connected mouse and was refused in part (ApplyFinished).
     const QString& why = done.outcome.firstFailure;
     qCWarning(lcDevice).noquote() << done.outcome.failed << "of" << done.outcome.reports
                                   << "reports did not reach the mouse:" << why;
