@@ -170,7 +170,6 @@ void CMainWnd::BindControls() {
     }
     if (auto* cover = find(QLatin1String(names::kDisableWindowVer)))
         cover->setVisible(false);
-    ShowDeviceLabel();
     for (const char* hidden : {names::kApplyMarker, names::kApplyNote})
         if (auto* w = find(QLatin1String(hidden))) {
             w->setVisible(false);
