@@ -170,7 +170,6 @@ void CMainWnd::BindControls() {
     }
     if (auto* cover = find(QLatin1String(names::kDisableWindowVer)))
         cover->setVisible(false);
-    ShowDeviceLabel();
     for (const char* hidden : {names::kApplyMarker, names::kApplyNote})
         if (auto* w = find(QLatin1String(hidden))) {
             w->setVisible(false);
@@ -369,8 +368,7 @@ void CMainWnd::notified(const Notification&) {
 }
 
 void CMainWnd::ReportApplyOutcome(const ApplyWorker::Done& done) {
-    if (!done.connected || done.outcome.allSent())
-        return;
+    // Only for an apply that reached a connected mouse and was refused in part (ApplyFinished).
     const QString& why = done.outcome.firstFailure;
     qCWarning(lcDevice).noquote() << done.outcome.failed << "of" << done.outcome.reports
                                   << "reports did not reach the mouse:" << why;

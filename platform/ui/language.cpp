@@ -19,6 +19,7 @@ Language& Language::global() {
 
 void Language::clear() {
     m_texts.clear();
+    m_source.clear();
     m_fileName = QFileInfo(QLatin1String(kSkinFile)).fileName();
     m_reported.clear();
     m_error.clear();
@@ -78,6 +79,7 @@ bool Language::loadData(const QByteArray& bytes, const QString& path) {
         qCWarning(lcUi).noquote() << "language file broken:" << m_error;
         return false;
     }
+    m_source = path;
     return true;
 }
 
@@ -105,12 +107,16 @@ bool Language::loadSkinLanguage(const QString& fileName) {
         qCWarning(lcUi).noquote() << "language" << fileName << "not loaded; the texts stay";
         return false;
     }
-    Language base;
-    if (base.load(Skin::filePath(QLatin1String(kSkinFile))))
-        for (auto it = base.m_texts.cbegin(); it != base.m_texts.cend(); ++it)
+    // The texts as Skin::setFolder loaded them are lan.xml's already: it is not read again.
+    const QString basePath = Skin::filePath(QLatin1String(kSkinFile));
+    Language read;
+    const Language* base = m_source == basePath ? this : &read;
+    if (base == this || read.load(basePath))
+        for (auto it = base->m_texts.cbegin(); it != base->m_texts.cend(); ++it)
             if (!chosen.m_texts.contains(it.key()))
                 chosen.m_texts.insert(it.key(), it.value());
     m_texts = std::move(chosen.m_texts);
+    m_source.clear(); // a blend of two files
     m_reported.clear();
     m_error.clear();
     m_fileMissing = false;

@@ -65,6 +65,7 @@ private:
     QString m_error;
     bool m_fileMissing = false;
     QString m_fileName = QStringLiteral("lan.xml");
+    QString m_source; // the file the texts are, whole and unbroken; "" for none or a blend
     mutable QSet<QString> m_reported;
 };
 
