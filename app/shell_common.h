@@ -2,6 +2,8 @@
 
 // The shell's window messages and log category.
 
+#include "plugins/inputhook-x11/inputhook_abi.h"
+
 #include <QLoggingCategory>
 
 namespace clicksmith {
@@ -12,8 +14,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcShell)
 // 1325 and 1326.
 inline constexpr int kMsgSecondInstance = 1037;
 inline constexpr int kMsgRefreshButtons = 1127;
-inline constexpr int kMsgHookKeyboard = 1280;
-inline constexpr int kMsgHookMouse = 1281;
+// The input hook's keyboard and mouse events (1280, 1281), as the plug-in posts them.
+inline constexpr int kMsgHookKeyboard = CLICKSMITH_HOOK_KEY_MSG;
+inline constexpr int kMsgHookMouse = CLICKSMITH_HOOK_MOUSE_MSG;
 
 inline constexpr int kDpiPopupTimer = 52;
 inline constexpr int kDpiPopupMs = 2000;

@@ -144,10 +144,7 @@ using namespace clicksmith::bench;
         std::_Exit(2);
     window.show();
     // The first paint of the whole window is the start's cost, not the apply's.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    Settle(500);
 
     int finished = 0;
     QObject::connect(&window, &CMainWnd::applyFinished, [&] { ++finished; });
